@@ -1,0 +1,64 @@
+// Component: a part attached to a scene object (sprite, collider, script...).
+// A component has an enabled flag and learns when its object becomes live
+// (active in hierarchy) or hidden; it never outlives its object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/handle.h"
+
+namespace fizz {
+
+class SceneObject;
+class Engine;
+struct RefMap;
+
+class Component {
+ public:
+  Component();
+  Component(const Component& other);  // copies settings, not identity or owner
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  SceneObject& object() const { return *owner_; }
+  Engine& engine() const;
+  SlotId slotId() const { return id_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isLive() const;
+
+  // Type name as scene files and the driver spell it ("Sprite", "BoxCollider",
+  // or a script's class name).
+  virtual const char* typeName() const = 0;
+  virtual std::unique_ptr<Component> clone() const = 0;
+  // After a subtree copy: point references into the original at the copy.
+  virtual void remapRefs(const RefMap&) {}
+
+ protected:
+  virtual void onEnabledChanged() {}
+  // The owning object entered (true) or left (false) the live hierarchy.
+  virtual void onLiveChanged(bool /*live*/) {}
+  // The component is being removed or its object destroyed.
+  virtual void onRemoved() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* owner_ = nullptr;
+  SlotId id_;
+  bool enabled_ = true;
+};
+
+// Declares the boilerplate of a concrete component class.
+#define FIZZ_COMPONENT(Type)                                                      \
+ public:                                                                          \
+  static constexpr const char* kTypeName = #Type;                                 \
+  const char* typeName() const override { return kTypeName; }                     \
+  std::unique_ptr<::fizz::Component> clone() const override {                     \
+    return std::make_unique<Type>(*this);                                         \
+  }
+
+}  // namespace fizz

@@ -1,0 +1,72 @@
+// Pointer and key input as the backend reports it, applied at the input step
+// of the next frame. One pointer only (multi-touch off); screen pixels with
+// the origin bottom left, y up.
+//
+// Press, drag and release, frame by frame (the same table is the test):
+//
+//   frame | pointer this frame          | handlers called
+//   ------+-----------------------------+------------------------------------
+//   N     | goes down over A            | A.press
+//   N+1   | held (moved or not)         | A.drag
+//   ...   | held, A's collider switched | A.drag (a switched-off collider
+//         | off                         |   keeps its drag and release)
+//   N+k   | goes up (anywhere)          | A.release
+//   any   | A destroyed while held      | nothing more for A
+//   N     | down and up in one frame    | A.press, A.release (no drag)
+//   N     | goes down over nothing      | nothing, until the next press
+//
+// A press over a UI element that catches touches goes to the UI and not to
+// the world; a UI button clicks when released over the element it pressed.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+
+namespace fizz {
+
+struct PointerEvent {
+  enum class Kind { Down, Move, Up } kind;
+  Vec2 screen;
+};
+
+class Input {
+ public:
+  // Backend side: queue events for the next frame.
+  void pointerDown(Vec2 screen) { queue_.push_back({PointerEvent::Kind::Down, screen}); }
+  void pointerMove(Vec2 screen) { queue_.push_back({PointerEvent::Kind::Move, screen}); }
+  void pointerUp(Vec2 screen) { queue_.push_back({PointerEvent::Kind::Up, screen}); }
+  void backKey() { backQueued_ = true; }
+
+  // Game side.
+  Vec2 pointerPosition() const { return position_; }
+  bool pointerHeld() const { return held_; }
+  // True in the frame in which the back key went down.
+  bool backKeyDown() const { return backDown_; }
+  bool multiTouch() const { return multiTouch_; }
+  void setMultiTouch(bool on) { multiTouch_ = on; }
+
+  // Engine side.
+  std::vector<PointerEvent> takeQueue() {
+    std::vector<PointerEvent> q;
+    q.swap(queue_);
+    return q;
+  }
+  void beginFrame() {
+    backDown_ = backQueued_;
+    backQueued_ = false;
+  }
+  void setPosition(Vec2 p) { position_ = p; }
+  void setHeld(bool h) { held_ = h; }
+  bool hasQueued() const { return !queue_.empty() || backQueued_; }
+
+ private:
+  std::vector<PointerEvent> queue_;
+  Vec2 position_{};
+  bool held_ = false;
+  bool backQueued_ = false;
+  bool backDown_ = false;
+  bool multiTouch_ = true;
+};
+
+}  // namespace fizz
