@@ -36,6 +36,9 @@ class Component {
   virtual std::unique_ptr<Component> clone() const = 0;
   // After a subtree copy: point references into the original at the copy.
   virtual void remapRefs(const RefMap&) {}
+  // Per-frame work of engine components (animation, particles), called at the
+  // tween step for enabled components on live objects, in scene order.
+  virtual void advance(float /*dt*/) {}
 
  protected:
   virtual void onEnabledChanged() {}

@@ -41,6 +41,8 @@ class Script;
 class Settings;
 class Services;
 class UiButton;
+class UiImage;
+struct Touch;
 
 struct SceneEntry {
   std::string name;
@@ -140,6 +142,8 @@ class Engine {
   Settings& settings() { return *settings_; }
   Services& services() { return *services_; }
   Physics& physics() { return *physics_; }
+  // Scales frame time (0 stands the game still); negative or non-finite is refused.
+  void setTimeScale(float scale);
 
   // Delayed call of a method by name on a script (scaled time).
   void invoke(Script& script, std::string method, float delay);
@@ -189,7 +193,7 @@ class Engine {
   };
 
   void adopt(std::unique_ptr<SceneObject> root);
-  void objectBecameLive(SceneObject& object);
+  void awakeScript(Script& script);
   void collectScripts();
   void runStarts();
   void processInput();
@@ -201,7 +205,11 @@ class Engine {
   void destroyNow(SceneObject& object);
   void performLoad(const PendingLoad& load);
   bool buildScene(const std::string& file, const std::string& sceneName);
-  void callSafely(Script& s, void (Script::*handler)());
+  void runAwakeQueue();
+  void advanceComponents(float dt);
+  UiImage* uiHit(Vec2 screen) const;
+  Collider* worldHit(Vec2 screen) const;
+  void forEachRunnableScript(SceneObject& o, void (Script::*handler)());
 
   EngineConfig config_;
   std::vector<SceneEntry> scenes_;
@@ -209,8 +217,10 @@ class Engine {
   std::string sceneName_;
   std::uint64_t scenesLoaded_ = 0;
   std::vector<PendingLoad> pendingLoads_;
-  std::vector<SceneObject*> pendingDestroy_;
-  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<ObjectHandle> pendingDestroy_;
+  std::vector<Handle<Component>> pendingComponentDestroy_;
+  bool deferAwake_ = false;
+  std::vector<Handle<Script>> awakeQueue_;
 
   FrameTime time_;
   Random random_;
@@ -234,7 +244,10 @@ class Engine {
 
   // Per-frame scratch kept to avoid allocating in a steady frame.
   std::vector<Handle<Script>> scratchScripts_;
-  std::vector<Handle<Script>> scratchStarts_;
+  std::vector<Component*> scratchComponents_;
+  std::vector<Delayed> scratchDelayed_;
+  std::vector<PointerEvent> scratchEvents_;
+  std::vector<Touch> scratchTouches_;
 
   Vec2 windowSize_{1500, 1000};
   DrawList drawList_;

@@ -47,10 +47,10 @@ class Input {
   void setMultiTouch(bool on) { multiTouch_ = on; }
 
   // Engine side.
-  std::vector<PointerEvent> takeQueue() {
-    std::vector<PointerEvent> q;
-    q.swap(queue_);
-    return q;
+  // Moves the queued events into `out` (kept capacity: no allocation).
+  void drainInto(std::vector<PointerEvent>& out) {
+    out.insert(out.end(), queue_.begin(), queue_.end());
+    queue_.clear();
   }
   void beginFrame() {
     backDown_ = backQueued_;

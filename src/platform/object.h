@@ -81,6 +81,13 @@ class SceneObject {
   // Removes a component now; its handles turn empty.
   void remove(Component* c);
 
+  // Takes a detached child (one not yet in the engine) at the end of the
+  // children; used while building a scene or a copy.
+  void adoptChild(std::unique_ptr<SceneObject> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+  }
+
   Engine& engine() const { return *engine_; }
   SlotId slotId() const { return id_; }
   bool pendingDestroy() const { return pendingDestroy_; }

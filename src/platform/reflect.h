@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -113,6 +114,18 @@ constexpr FieldType fieldTypeOf() {
   else static_assert(sizeof(F) == 0, "unsupported field type");
 }
 
+// References travel type-erased as SceneObject* or Component* in a void*.
+inline void* erase(SceneObject* p) { return p; }
+template <class T>
+void* erase(T* p) {
+  return static_cast<Component*>(p);
+}
+template <class T>
+T* unerase(void* p) {
+  if constexpr (std::is_same_v<T, SceneObject>) return static_cast<SceneObject*>(p);
+  else return static_cast<T*>(static_cast<Component*>(p));
+}
+
 // Builds the reference accessors for a field whose storage `address` returns.
 template <class F>
 RefAccess makeRefAccess(std::function<void*(void*)> address) {
@@ -121,8 +134,8 @@ RefAccess makeRefAccess(std::function<void*(void*)> address) {
     using T = typename IsHandle<F>::Target;
     r.size = [](void*) { return std::size_t{1}; };
     r.resize = [](void*, std::size_t) {};
-    r.get = [address](void* o, std::size_t) -> void* { return static_cast<F*>(address(o))->get(); };
-    r.set = [address](void* o, std::size_t, void* p) { *static_cast<F*>(address(o)) = F(static_cast<T*>(p)); };
+    r.get = [address](void* o, std::size_t) -> void* { return detail::erase(static_cast<F*>(address(o))->get()); };
+    r.set = [address](void* o, std::size_t, void* p) { *static_cast<F*>(address(o)) = F(detail::unerase<T>(p)); };
     if constexpr (!std::is_same_v<T, SceneObject>) {
       r.accepts = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
       r.componentType = T::kTypeName;
@@ -132,8 +145,8 @@ RefAccess makeRefAccess(std::function<void*(void*)> address) {
     using T = typename IsHandle<H>::Target;
     r.size = [address](void* o) { return static_cast<F*>(address(o))->size(); };
     r.resize = [address](void* o, std::size_t n) { static_cast<F*>(address(o))->resize(n); };
-    r.get = [address](void* o, std::size_t i) -> void* { return (*static_cast<F*>(address(o)))[i].get(); };
-    r.set = [address](void* o, std::size_t i, void* p) { (*static_cast<F*>(address(o)))[i] = H(static_cast<T*>(p)); };
+    r.get = [address](void* o, std::size_t i) -> void* { return detail::erase((*static_cast<F*>(address(o)))[i].get()); };
+    r.set = [address](void* o, std::size_t i, void* p) { (*static_cast<F*>(address(o)))[i] = H(detail::unerase<T>(p)); };
     if constexpr (!std::is_same_v<T, SceneObject>) {
       r.accepts = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
       r.componentType = T::kTypeName;

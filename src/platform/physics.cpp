@@ -1,0 +1,187 @@
+// Overlap detection on Box2D's dynamic tree. Each collider keeps a proxy
+// across frames (moved, not rebuilt), shapes are rebuilt from the transform
+// every frame and checked before they reach Box2D: a non-finite or
+// degenerate shape is reported once and left out.
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace fizz {
+namespace {
+std::uint64_t keyOf(SlotId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
+constexpr float kMinExtent = 1e-4f;  // smaller boxes and circles are refused
+}  // namespace
+
+struct Physics::Impl {
+  struct Entry {
+    Handle<Collider> collider;
+    SceneObject* object = nullptr;
+    int proxy = -1;
+    bool circle = false;
+    bool trigger = false;
+    bool body = false;
+    b2PolygonShape poly;
+    b2CircleShape round;
+    b2Transform xf;
+    std::size_t order = 0;  // scene order this frame
+    std::uint64_t seenFrame = 0;
+    const b2Shape* shape() const { return circle ? static_cast<const b2Shape*>(&round) : &poly; }
+  };
+
+  b2DynamicTree tree;
+  std::unordered_map<std::uint64_t, Entry> entries;
+  std::vector<Entry*> frameOrder;
+  std::vector<Collider*> colliders;
+  std::unordered_set<std::uint64_t> overlaps;  // pair keys of touching pairs
+  std::unordered_set<std::uint64_t> current;
+  std::vector<Touch> began;
+  std::vector<std::pair<std::pair<std::size_t, std::size_t>, Touch>> beganSorted;
+  std::uint64_t frame = 0;
+
+  static std::uint64_t pairKey(const Entry& a, const Entry& b) {
+    // Both slots with their generations, so a reused slot is a new pair.
+    std::uint64_t x = keyOf(a.collider.id()), y = keyOf(b.collider.id());
+    if (x > y) std::swap(x, y);
+    return x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull + (x << 6) + (x >> 2));
+  }
+
+  bool buildShape(Entry& e, Collider& c) {
+    const Transform& t = c.object().transform();
+    const Vec3 s = t.lossyScale();
+    const float angle = t.eulerAngles().z * kDegToRad;
+    const Vec3 center = t.worldMatrix().transformPoint({c.offset.x, c.offset.y, 0});
+    if (!isFinite(center) || !std::isfinite(angle)) return false;
+    e.xf.Set(b2Vec2(center.x, center.y), angle);
+    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+      const float hx = std::fabs(box->size.x * s.x) * 0.5f, hy = std::fabs(box->size.y * s.y) * 0.5f;
+      if (!std::isfinite(hx) || !std::isfinite(hy) || hx < kMinExtent || hy < kMinExtent) return false;
+      e.circle = false;
+      e.poly.SetAsBox(hx, hy);
+      return true;
+    }
+    if (auto* circ = dynamic_cast<CircleCollider*>(&c)) {
+      const float r = std::fabs(circ->radius) * std::fmax(std::fabs(s.x), std::fabs(s.y));
+      if (!std::isfinite(r) || r < kMinExtent || circ->radius <= 0) return false;
+      e.circle = true;
+      e.round.m_radius = r;
+      e.round.m_p.SetZero();
+      return true;
+    }
+    return false;
+  }
+
+  b2AABB aabbOf(const Entry& e) const {
+    b2AABB box;
+    e.shape()->ComputeAABB(&box, e.xf, 0);
+    return box;
+  }
+};
+
+Physics::Physics() : impl_(std::make_unique<Impl>()) {}
+Physics::~Physics() = default;
+
+void Physics::clear() {
+  for (auto& [k, e] : impl_->entries)
+    if (e.proxy >= 0) impl_->tree.DestroyProxy(e.proxy);
+  impl_->entries.clear();
+  impl_->overlaps.clear();
+}
+
+std::size_t Physics::overlapCount() const { return impl_->overlaps.size(); }
+
+const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
+  Impl& m = *impl_;
+  ++m.frame;
+  m.began.clear();
+  m.frameOrder.clear();
+
+  // Falling bodies and the colliders of this frame, in scene order.
+  std::size_t order = 0;
+  std::vector<Collider*>& colliders = m.colliders;
+  colliders.clear();
+  engine.forEachObject([&](SceneObject& o) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    if (Body* b = o.get<Body>(); b && b->enabled() && b->gravityScale != 0 && dt > 0) {
+      b->velocity.y -= kGravity * b->gravityScale * dt;
+      Vec3 p = o.transform().position();
+      p.x += b->velocity.x * dt;
+      p.y += b->velocity.y * dt;
+      if (isFinite(p)) o.transform().setPosition(p);
+    }
+    for (auto& c : o.components())
+      if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled()) colliders.push_back(col);
+  });
+
+  for (Collider* c : colliders) {
+    const std::uint64_t key = keyOf(c->slotId());
+    auto [it, isNew] = m.entries.try_emplace(key);
+    Impl::Entry& e = it->second;
+    if (!m.buildShape(e, *c)) {
+      Log::warnOnce("shape:" + c->object().path(),
+                    "collider on \"" + c->object().path() + "\" has a degenerate or non-finite shape; it is ignored");
+      if (e.proxy >= 0) m.tree.DestroyProxy(e.proxy);
+      m.entries.erase(it);
+      continue;
+    }
+    e.collider = c;
+    e.object = &c->object();
+    e.trigger = c->isTrigger;
+    e.body = bodyOf(c->object()) != nullptr;
+    e.order = order++;
+    e.seenFrame = m.frame;
+    const b2AABB box = m.aabbOf(e);
+    if (isNew || e.proxy < 0) e.proxy = m.tree.CreateProxy(box, &e);
+    else m.tree.MoveProxy(e.proxy, box, b2Vec2(0, 0));
+    m.frameOrder.push_back(&e);
+  }
+  // Colliders gone, switched off or on hidden objects lose their proxies and overlaps.
+  for (auto it = m.entries.begin(); it != m.entries.end();) {
+    if (it->second.seenFrame != m.frame) {
+      if (it->second.proxy >= 0) m.tree.DestroyProxy(it->second.proxy);
+      it = m.entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  // Overlapping qualifying pairs of this frame.
+  m.current.clear();
+  m.beganSorted.clear();
+  struct Query {
+    Impl* m;
+    Impl::Entry* self;
+    bool QueryCallback(int proxy) {
+      auto* other = static_cast<Impl::Entry*>(m->tree.GetUserData(proxy));
+      if (other == self || other->order <= self->order || other->object == self->object) return true;
+      if (!(self->trigger || other->trigger) || !(self->body || other->body)) return true;
+      if (!b2TestOverlap(self->shape(), 0, other->shape(), 0, self->xf, other->xf)) return true;
+      const std::uint64_t k = Impl::pairKey(*self, *other);
+      m->current.insert(k);
+      if (!m->overlaps.count(k)) m->beganSorted.push_back({{self->order, other->order}, {self->collider, other->collider}});
+      return true;
+    }
+  };
+  for (Impl::Entry* e : m.frameOrder) {
+    Query q{&m, e};
+    m.tree.Query(&q, m.aabbOf(*e));
+  }
+  m.overlaps.swap(m.current);
+  std::sort(m.beganSorted.begin(), m.beganSorted.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [ord, t] : m.beganSorted) m.began.push_back(t);
+  return m.began;
+}
+
+}  // namespace fizz

@@ -1,0 +1,93 @@
+// Sound sources forward to the current audio backend; the null backend
+// records each call and lets a clip "play" for its registered length.
+#include "platform/sound.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+
+namespace fizz {
+namespace {
+std::map<std::string, ClipRegistry::Info>& clips() {
+  static std::map<std::string, ClipRegistry::Info> m;
+  return m;
+}
+}  // namespace
+
+void ClipRegistry::add(const std::string& name, Info info) { clips()[name] = std::move(info); }
+const ClipRegistry::Info* ClipRegistry::find(const std::string& name) {
+  auto it = clips().find(name);
+  return it == clips().end() ? nullptr : &it->second;
+}
+void ClipRegistry::clear() { clips().clear(); }
+std::vector<std::string> ClipRegistry::names() {
+  std::vector<std::string> out;
+  for (auto& [n, i] : clips()) out.push_back(n);
+  return out;
+}
+
+void SoundSource::play() { engine().audio().play(*this); }
+void SoundSource::stop() { engine().audio().stop(*this); }
+void SoundSource::playOnce(const SoundClip& c, float volumeScale) {
+  if (!c) return;
+  engine().audio().playOnce(*this, c, volumeScale);
+}
+bool SoundSource::isPlaying() const { return engine().audio().isPlaying(*this); }
+
+void SoundSource::onLiveChanged(bool live) {
+  if (live && enabled() && playOnAwake) play();
+  if (!live) engine().audio().stop(*this);
+}
+
+void SoundSource::onRemoved() {
+  if (Engine* e = Engine::currentOrNull()) e->audio().release(*this);
+}
+
+// --- NullAudio -------------------------------------------------------------
+
+namespace {
+float clipLength(const std::string& name) {
+  const ClipRegistry::Info* info = ClipRegistry::find(name);
+  return info ? info->length : 1.0f;
+}
+}  // namespace
+
+void NullAudio::play(SoundSource& s) {
+  events_.push_back({s.object().path(), s.clip.name, "play"});
+  std::erase_if(playing_, [&](const Playing& p) { return p.source == s.slotId(); });
+  if (s.clip) playing_.push_back({s.slotId(), clipLength(s.clip.name), s.loop});
+}
+
+void NullAudio::stop(SoundSource& s) {
+  std::erase_if(playing_, [&](const Playing& p) { return p.source == s.slotId(); });
+  events_.push_back({s.object().path(), s.clip.name, "stop"});
+}
+
+void NullAudio::playOnce(SoundSource& s, const SoundClip& clip, float) {
+  events_.push_back({s.object().path(), clip.name, "once"});
+  playing_.push_back({s.slotId(), clipLength(clip.name), false});
+}
+
+bool NullAudio::isPlaying(const SoundSource& s) const {
+  return std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) { return p.source == s.slotId(); });
+}
+
+void NullAudio::release(SoundSource& s) {
+  std::erase_if(playing_, [&](const Playing& p) { return p.source == s.slotId(); });
+}
+
+void NullAudio::update(float dt) {
+  for (auto& p : playing_)
+    if (!p.loop) p.remaining -= dt;
+  std::erase_if(playing_, [](const Playing& p) { return !p.loop && p.remaining <= 0; });
+}
+
+std::vector<SoundEvent> NullAudio::takeEvents() {
+  std::vector<SoundEvent> out;
+  out.swap(events_);
+  return out;
+}
+
+}  // namespace fizz

@@ -1,0 +1,1 @@
+// Shared fixture of the game tests (filled in with the game library).
