@@ -1,5 +1,5 @@
 // Headless runner: null backend, fixed frame time, a report on stdout.
-#include "headless.h"
+#include "app.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -10,10 +10,11 @@
 
 namespace fizz {
 
-int runHeadless(const HeadlessOptions& opt) {
+int runHeadless(const AppOptions& opt) {
   registerGameScripts();
   EngineConfig cfg;
   cfg.dataDirs = opt.dataDirs;
+  cfg.seed = opt.seed;
   Engine engine(cfg);
   engine.loadProject();
   std::string scene = opt.scene;
@@ -27,7 +28,8 @@ int runHeadless(const HeadlessOptions& opt) {
   }
   std::printf("scene \"%s\" loaded: %zu root objects\n", engine.sceneName().c_str(), engine.roots().size());
   std::string last = engine.sceneName();
-  for (int f = 0; f < opt.frames; ++f) {
+  const int frames = opt.frames < 0 ? 600 : opt.frames;
+  for (int f = 0; f < frames; ++f) {
     engine.step(opt.dt);
     if (engine.sceneName() != last) {
       last = engine.sceneName();
@@ -38,7 +40,7 @@ int runHeadless(const HeadlessOptions& opt) {
         for (auto& e : a->takeEvents())
           std::printf("frame %d: sound %s %s on %s\n", f + 1, e.action.c_str(), e.clip.c_str(), e.source.c_str());
   }
-  std::printf("%d frames run (%.2f s of game time) in \"%s\"\n", opt.frames, engine.time().time,
+  std::printf("%d frames run (%.2f s of game time) in \"%s\"\n", frames, engine.time().time,
               engine.sceneName().c_str());
   return 0;
 }

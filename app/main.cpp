@@ -1,65 +1,124 @@
-// fizzworks: parses the command line and picks what to run.
+// fizzworks: parses the command line and runs one mode: the window (the
+// default where there is a display), the autoplay demo, the automation
+// driver, an offscreen screenshot run, or the headless runner.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "app.h"
 #include "game.h"
-#include "headless.h"
 
 namespace {
 void usage() {
   std::puts(
       "usage: fizzworks [options]\n"
-      "  --headless            run without a window (null backend)\n"
-      "  --scene NAME|FILE     the scene to start in (default: the first of the scene list)\n"
-      "  --frames N            frames to run headless (default 600)\n"
-      "  --dt SECONDS          frame time headless (default 1/60)\n"
+      "  (no mode)             play in a window; with no display, play the autoplay demo\n"
+      "                        offscreen and save a screenshot of each scene\n"
+      "  --autoplay            the playthrough bot plays from \"Main Menu\"\n"
+      "  --until SCENE         with --autoplay: stop when SCENE is reached\n"
+      "  --driver              automation: JSON lines on standard input and output\n"
+      "  --offscreen           SDL's offscreen video driver and dummy audio\n"
+      "  --screenshot FILE     with --offscreen: save the last frame as PNG\n"
+      "  --screenshot-dir DIR  with --autoplay --offscreen: a screenshot per scene\n"
+      "  --headless            run the null backend and print what happened\n"
+      "  --scene NAME|FILE     the scene to start in\n"
+      "  --frames N            frames to run (headless, offscreen)\n"
+      "  --dt SECONDS          fixed frame time (headless, driver, autoplay; default 1/60)\n"
+      "  --seed N              seed of the game's random generator (default 1)\n"
+      "  --record FILE         record the seed and every input event\n"
+      "  --replay FILE         play a recording back\n"
+      "  --hash-every N        print a hash of the game state every N frames\n"
+      "  --quiet               print less\n"
       "  --help                this text");
 }
 
-bool parseInt(const char* s, int& out) {
+bool parseCount(const char* s, long max, long& out) {
   char* end = nullptr;
   const long v = std::strtol(s, &end, 10);
-  if (!end || *end || v < 0 || v > 100000000) return false;
-  out = static_cast<int>(v);
+  if (!end || *end || end == s || v < 0 || v > max) return false;
+  out = v;
   return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  fizz::HeadlessOptions opt;
+  fizz::AppOptions opt;
   opt.dataDirs = fizz::gameDataDirs(argc > 0 ? argv[0] : "");
+  enum class Mode { Default, Headless, Driver, Autoplay, Offscreen } mode = Mode::Default;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto next = [&](const char* what) -> const char* {
+    auto value = [&]() -> const char* {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "fizzworks: %s needs a value\n", what);
+        std::fprintf(stderr, "fizzworks: %s needs a value (see --help)\n", a.c_str());
         std::exit(2);
       }
       return argv[++i];
+    };
+    auto count = [&](long max) -> long {
+      long v = 0;
+      const char* s = value();
+      if (!parseCount(s, max, v)) {
+        std::fprintf(stderr, "fizzworks: %s takes a whole number from 0 to %ld, not \"%s\"\n", a.c_str(), max, s);
+        std::exit(2);
+      }
+      return v;
     };
     if (a == "--help" || a == "-h") {
       usage();
       return 0;
     } else if (a == "--headless") {
+      mode = Mode::Headless;
+    } else if (a == "--driver") {
+      mode = Mode::Driver;
+    } else if (a == "--autoplay") {
+      mode = Mode::Autoplay;
+    } else if (a == "--offscreen") {
+      opt.offscreen = true;
+      if (mode == Mode::Default) mode = Mode::Offscreen;
     } else if (a == "--scene") {
-      opt.scene = next("--scene");
+      opt.scene = value();
     } else if (a == "--frames") {
-      if (!parseInt(next("--frames"), opt.frames)) {
-        std::fprintf(stderr, "fizzworks: --frames takes a whole number\n");
-        return 2;
-      }
+      opt.frames = static_cast<int>(count(100000000));
     } else if (a == "--dt") {
-      opt.dt = std::strtof(next("--dt"), nullptr);
+      const char* s = value();
+      opt.dt = std::strtof(s, nullptr);
       if (!(opt.dt > 0 && opt.dt <= 1)) {
-        std::fprintf(stderr, "fizzworks: --dt takes seconds between 0 and 1\n");
+        std::fprintf(stderr, "fizzworks: --dt takes seconds between 0 and 1, not \"%s\"\n", s);
         return 2;
       }
+    } else if (a == "--seed") {
+      opt.seed = static_cast<std::uint64_t>(count(2147483647));
+    } else if (a == "--record") {
+      opt.record = value();
+    } else if (a == "--replay") {
+      opt.replay = value();
+    } else if (a == "--hash-every") {
+      opt.hashEvery = static_cast<int>(count(100000000));
+    } else if (a == "--until") {
+      opt.until = value();
+    } else if (a == "--screenshot") {
+      opt.screenshot = value();
+    } else if (a == "--screenshot-dir") {
+      opt.screenshotDir = value();
+    } else if (a == "--quiet") {
+      opt.quiet = true;
     } else {
       std::fprintf(stderr, "fizzworks: unknown option %s (see --help)\n", a.c_str());
       return 2;
     }
   }
-  return fizz::runHeadless(opt);
+  switch (mode) {
+    case Mode::Headless: return fizz::runHeadless(opt);
+    case Mode::Driver: return fizz::runDriver(opt);
+    case Mode::Autoplay: return fizz::runAutoplay(opt);
+    case Mode::Offscreen: return fizz::runOffscreen(opt);
+    case Mode::Default:
+      if (fizz::windowAvailable()) return fizz::runWindow(opt);
+      // No display: the autoplay demo, offscreen, with a screenshot per scene.
+      opt.offscreen = true;
+      if (opt.screenshotDir.empty()) opt.screenshotDir = "fizzworks-screenshots";
+      std::printf("fizzworks: no display here; playing the autoplay demo offscreen\n");
+      return fizz::runAutoplay(opt);
+  }
+  return 0;
 }

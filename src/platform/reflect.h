@@ -88,8 +88,11 @@ struct ClassDesc {
 namespace detail {
 template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
+template <class T> struct IsHandleVector : std::false_type {};
+template <class T> struct IsHandleVector<std::vector<Handle<T>>> : std::true_type {
+  using H = Handle<T>;
+  using Target = T;
+};
 
 template <class F>
 constexpr FieldType fieldTypeOf() {
@@ -110,7 +113,7 @@ constexpr FieldType fieldTypeOf() {
   else if constexpr (std::is_same_v<F, std::vector<Vec3>>) return FieldType::Vec3List;
   else if constexpr (std::is_same_v<F, std::vector<std::string>>) return FieldType::StringList;
   else if constexpr (std::is_same_v<F, std::vector<SoundClip>>) return FieldType::ClipList;
-  else if constexpr (IsVector<F>::value && IsHandle<typename IsVector<F>::Elem>::value) return FieldType::ComponentList;
+  else if constexpr (IsHandleVector<F>::value) return FieldType::ComponentList;
   else static_assert(sizeof(F) == 0, "unsupported field type");
 }
 
@@ -140,9 +143,9 @@ RefAccess makeRefAccess(std::function<void*(void*)> address) {
       r.accepts = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
       r.componentType = T::kTypeName;
     }
-  } else if constexpr (IsVector<F>::value && IsHandle<typename IsVector<F>::Elem>::value) {
-    using H = typename IsVector<F>::Elem;
-    using T = typename IsHandle<H>::Target;
+  } else if constexpr (IsHandleVector<F>::value) {
+    using H = typename IsHandleVector<F>::H;
+    using T = typename IsHandleVector<F>::Target;
     r.size = [address](void* o) { return static_cast<F*>(address(o))->size(); };
     r.resize = [address](void* o, std::size_t n) { static_cast<F*>(address(o))->resize(n); };
     r.get = [address](void* o, std::size_t i) -> void* { return detail::erase((*static_cast<F*>(address(o)))[i].get()); };

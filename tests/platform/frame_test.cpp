@@ -16,10 +16,11 @@ class FrameTest : public ::testing::Test {
     journal().clear();
   }
   Engine engine;
+  // Tagged before it is attached, so its awake is journaled under the tag.
   Probe& probe(SceneObject& o, const std::string& tag) {
-    auto* p = o.add<Probe>();
+    auto p = std::make_unique<Probe>();
     p->tag = tag;
-    return *p;
+    return *static_cast<Probe*>(o.attach(std::move(p)));
   }
 };
 

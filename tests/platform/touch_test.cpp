@@ -5,6 +5,7 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "support/probe.h"
 
 namespace fizz::test {

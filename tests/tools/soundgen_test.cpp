@@ -5,6 +5,7 @@
 // to jingles when espeak-ng cannot be found.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,13 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct RunResult {
   int exitCode = -1;
   std::string output;
 };
 
 // Runs the generator with `args`; `env` replaces the environment when given.
-Run runGenerator(std::vector<std::string> args, const std::vector<std::string>* env = nullptr) {
+RunResult runGenerator(std::vector<std::string> args, const std::vector<std::string>* env = nullptr) {
   const fs::path log = fs::temp_directory_path() / ("soundgen-log-" + std::to_string(getpid()));
   args.insert(args.begin(), FIZZ_SOUNDGEN_EXE);
   std::vector<char*> argv;
@@ -47,7 +48,7 @@ Run runGenerator(std::vector<std::string> args, const std::vector<std::string>* 
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t pid = 0;
-  Run run;
+  RunResult run;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env ? envp.data() : environ) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -179,7 +180,7 @@ void expectValidClipFolder(const fs::path& folder) {
 
 TEST(SoundGenerator, WritesEveryClipItListsAndTheyArePlayable) {
   ScratchDir out("clips");
-  const Run run = runGenerator({out.path.string(), "--no-speech"});
+  const RunResult run = runGenerator({out.path.string(), "--no-speech"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   expectValidClipFolder(out.path);
 }
@@ -201,7 +202,7 @@ TEST(SoundGenerator, GivesTheSameFilesOnEveryRun) {
 TEST(SoundGenerator, FallsBackToJinglesWhenTheSpeechProgramIsMissing) {
   ScratchDir out("nospeech");
   const std::vector<std::string> env = {"PATH=" + out.path.string() + "/no-such-bin"};
-  const Run run = runGenerator({out.path.string()}, &env);
+  const RunResult run = runGenerator({out.path.string()}, &env);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("cheer-ups are jingles"), std::string::npos) << run.output;
   for (int k = 1; k <= 6; ++k) EXPECT_TRUE(readWav(out.path / ("cheer" + std::to_string(k) + ".wav")).ok);
@@ -213,7 +214,7 @@ TEST(SoundGenerator, RejectsABadCommandLineAndAnUnwritableFolder) {
   EXPECT_EQ(runGenerator({"--loud"}).exitCode, 2);
   ScratchDir out("blocked");
   { std::ofstream(out.path.string()) << "a file, not a folder"; }
-  const Run run = runGenerator({(out.path / "sound").string(), "--no-speech"});
+  const RunResult run = runGenerator({(out.path / "sound").string(), "--no-speech"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find(out.path.string()), std::string::npos) << "names the folder: " << run.output;
   fs::remove(out.path);

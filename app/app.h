@@ -1,0 +1,41 @@
+// The application's modes and options. main() parses the command line into
+// AppOptions and calls one mode; each mode lives in its own file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fizz {
+
+class Engine;
+class Presenter;
+
+struct AppOptions {
+  std::vector<std::string> dataDirs;
+  std::string scene;          // start scene: a name from the scene list, or a .json path (headless)
+  int frames = -1;            // frames to run (-1: mode's default)
+  float dt = 1.0f / 60.0f;    // fixed frame time of headless, driver and autoplay runs
+  std::uint64_t seed = 1;
+  std::string record;         // --record FILE
+  std::string replay;         // --replay FILE
+  int hashEvery = 0;          // --hash-every N
+  std::string until;          // --until SCENE (autoplay)
+  std::string screenshot;     // --screenshot FILE.png (offscreen)
+  std::string screenshotDir;  // --screenshot-dir DIR (autoplay offscreen)
+  bool offscreen = false;
+  bool quiet = false;
+};
+
+int runHeadless(const AppOptions& options);   // app/headless.cpp
+int runDriver(const AppOptions& options);     // app/driver.cpp
+int runAutoplay(const AppOptions& options);   // app/autoplay.cpp
+int runWindow(const AppOptions& options);     // app/window.cpp (SDL) or its stand-in
+int runOffscreen(const AppOptions& options);  // app/window.cpp (SDL) or its stand-in
+// True when a window can be opened here (a display is set and SDL is built in).
+bool windowAvailable();
+// An offscreen renderer for screenshots, or nullptr in a build without SDL.
+std::unique_ptr<Presenter> makeOffscreenPresenter(Engine& engine);
+
+}  // namespace fizz
