@@ -60,7 +60,8 @@ Buffer jingle(int k) {
 }
 
 // Trims the synthesiser's silence at both ends and shapes the voice: the
-// lows and the hiss are taken off so the word sits warm over the jingle.
+// lows and the hiss (with the resampling's mirror images above 11 kHz) are
+// taken off so the word sits warm over the jingle.
 Buffer shapeVoice(const Buffer& raw) {
   std::size_t first = 0, last = raw.size();
   const float gate = static_cast<float>(0.02 * peakOf(raw));
@@ -69,10 +70,14 @@ Buffer shapeVoice(const Buffer& raw) {
   first = first > samplesFor(0.01) ? first - samplesFor(0.01) : 0;
   last = std::min(raw.size(), last + samplesFor(0.04));
   HighPass lows(140);
-  LowPass hiss(6500), hiss2(6500);
+  LowPass hiss[4] = {LowPass(7000), LowPass(7000), LowPass(7000), LowPass(7000)};
   Buffer v;
   v.reserve(last - first);
-  for (std::size_t i = first; i < last; ++i) v.push_back(static_cast<float>(hiss2(hiss(lows(raw[i])))));
+  for (std::size_t i = first; i < last; ++i) {
+    double s = lows(raw[i]);
+    for (LowPass& lp : hiss) s = lp(s);
+    v.push_back(static_cast<float>(s));
+  }
   fadeEdges(v, 0.005, 0.03);
   return v;
 }

@@ -4,6 +4,13 @@
 #include "instruments.h"
 
 namespace soundgen {
+namespace {
+
+// Partials above this are left out: they would only shrill (and fold back
+// below the Nyquist limit as noise).
+constexpr double kTopHz = 15000;
+
+}  // namespace
 
 Buffer mallet(double hz, double seconds, double brightness) {
   Buffer b(samplesFor(seconds));
@@ -25,7 +32,8 @@ Buffer bell(double hz, double seconds) {
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     double s = 0;
-    for (int k = 0; k < 4; ++k) s += gains[k] * sine(ratios[k] * hz * t) * pluckEnv(t, 0.001, decays[k]);
+    for (int k = 0; k < 4; ++k)
+      if (ratios[k] * hz < kTopHz) s += gains[k] * sine(ratios[k] * hz * t) * pluckEnv(t, 0.001, decays[k]);
     b[i] = static_cast<float>(0.6 * s * holdEnv(t, seconds, 0.0, 0.03));
   }
   return b;

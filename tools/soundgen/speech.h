@@ -10,9 +10,9 @@
 namespace soundgen {
 
 struct Voice {
-  std::string name = "en-us+f3";  // espeak-ng voice and variant
-  int wordsPerMinute = 135;
-  int pitch = 72;                 // 0..99
+  std::string name = "en-us+Annie";  // espeak-ng voice and variant: bright, lively intonation
+  int wordsPerMinute = 140;
+  int pitch = 70;  // 0..99
 };
 
 // Speaks `words` into `out` (44.1 kHz mono), using `scratchWav` as the
