@@ -116,10 +116,11 @@ void ParticleEffect::advance(float dt) {
                                   [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
 
-  owed_ += std::max(rate, 0.0f) * dt;
+  const auto cap = static_cast<std::size_t>(std::max(maxParticles, 0));
+  const float perSecond = std::isfinite(rate) && rate > 0 ? rate : 0.0f;
+  owed_ = std::min(owed_ + perSecond * dt, static_cast<float>(cap) + 1);  // never more than fits
   const int due = static_cast<int>(owed_);
   owed_ -= static_cast<float>(due);
-  const auto cap = static_cast<std::size_t>(std::max(maxParticles, 0));
   if (due > 0 && particles_.size() + static_cast<std::size_t>(due) > cap) owed_ = 0;  // full: what does not fit is dropped
   emit(due);
 }

@@ -496,5 +496,30 @@ TEST_F(ClipFileTest, SceneFaultsNameTheSceneFileAndThePlace) {
   }
 }
 
+TEST(ShippedClips, EveryClipFileReadsAndTheDriveEndsOnItsMark) {
+  Log::setEcho(false);
+  AnimationClips::clearCache();
+  EngineConfig config;
+  config.dataDirs = {FIZZ_SOURCE_DIR};
+  Engine e(config);
+  const std::filesystem::path folder = std::filesystem::path(FIZZ_SOURCE_DIR) / "scenes" / "clips";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".json") continue;
+    std::string name = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
+    std::vector<std::string> faults;
+    auto clip = AnimationClips::load(e, name, [&](const std::string&, const std::string& r) { faults.push_back(r); });
+    EXPECT_TRUE(clip) << name << ": " << (faults.empty() ? "" : faults.front());
+  }
+  auto& car = e.createObject("Car");
+  auto* drive = car.add<AnimationPlayer>();
+  drive->clip = AnimationClips::load(e, "truck_drive", [](const std::string&, const std::string&) {});
+  ASSERT_TRUE(drive->clip);
+  drive->restart();
+  for (int i = 0; i < 600 && !drive->finished(); ++i) e.step(1 / 60.0f);
+  EXPECT_EQ(car.transform().position().x, 2.12f);
+  AnimationClips::clearCache();
+  Log::setEcho(true);
+}
+
 }  // namespace
 }  // namespace fizz

@@ -666,14 +666,16 @@ TEST_F(TweenTest, ZeroDurationEvenCountBackAndForthEndsAtStart) {
 
 TEST_F(TweenTest, BadNumbersDoNotPoisonTheTarget) {
   const float nan = std::nanf("");
+  auto& other = engine.createObject("Other");
   int done = 0;
-  tweens.localMove(child, {nan, 0, 0}, 1).onComplete([&] { ++done; });
-  tweens.localMoveAxis(child, Axis::Y, 5, nan).onComplete([&] { ++done; });
+  tweens.localMove(child, {nan, 0, 0}, 1).onComplete([&] { ++done; });  // holds where it is
+  tweens.localMoveAxis(other, Axis::Y, 5, nan).onComplete([&] { ++done; });  // ends at once
   tweens.update(nan);
   EXPECT_TRUE(isFinite(child.transform().localPosition()));
   run(1);
   EXPECT_EQ(done, 2);
-  expectNear(child.transform().localPosition(), {1, 5, 0});
+  EXPECT_EQ(child.transform().localPosition(), (Vec3{1, 2, 0}));
+  EXPECT_EQ(other.transform().localPosition(), (Vec3{0, 5, 0}));
 }
 
 // --- Callbacks and the pass ------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include <stdexcept>
+
 #include "platform/script.h"
 
 namespace fizz::test {
@@ -67,11 +69,8 @@ void GameTest::dragTo(Vec2 to, int steps) {
 
 SceneObject& GameTest::need(const std::string& path) {
   SceneObject* o = find(path);
-  if (!o) {
-    ADD_FAILURE() << "no object at \"" << path << "\"";
-    static SceneObject* none = nullptr;
-    return *none;  // the test has failed; crash loudly rather than go on
-  }
+  // GoogleTest reports the exception as the test's failure.
+  if (!o) throw std::runtime_error("no object at \"" + path + "\"");
   return *o;
 }
 
