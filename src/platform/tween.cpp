@@ -24,12 +24,20 @@ namespace {
 
 enum class Kind : std::uint8_t {
   // Transform tweens (the target is a SceneObject).
-  Move, MoveAxis, LocalMove, LocalMoveAxis,
-  Rotate, LocalRotate, RotateBy,
-  Scale, ScaleAxis,
-  Shake, Jump,
+  Move,
+  MoveAxis,
+  LocalMove,
+  LocalMoveAxis,
+  Rotate,
+  LocalRotate,
+  RotateBy,
+  Scale,
+  ScaleAxis,
+  Shake,
+  Jump,
   // Colour tweens (the target is the component).
-  SpriteColor, ImageColor,
+  SpriteColor,
+  ImageColor,
 };
 
 bool onTransform(Kind k) { return k < Kind::SpriteColor; }
@@ -47,29 +55,63 @@ float shortestTurn(float from, float to) {
 // Interpolation that lands exactly on the end value at e == 1.
 float mix(float a, float b, float e) { return e == 1.0f ? b : a + (b - a) * e; }
 
-struct Vec4 {
+struct Value4 {
   float v[4] = {0, 0, 0, 0};
-  static Vec4 of(Vec3 p) { return {{p.x, p.y, p.z, 0}}; }
-  static Vec4 of(Color c) { return {{c.r, c.g, c.b, c.a}}; }
+  static Value4 of(Vec3 p) { return {{p.x, p.y, p.z, 0}}; }
+  static Value4 of(Color c) { return {{c.r, c.g, c.b, c.a}}; }
   Vec3 vec3() const { return {v[0], v[1], v[2]}; }
   Color color() const { return {v[0], v[1], v[2], v[3]}; }
 };
 
-Vec4 mix(const Vec4& a, const Vec4& b, float e) {
+Value4 mix(const Value4& a, const Value4& b, float e) {
   return {{mix(a.v[0], b.v[0], e), mix(a.v[1], b.v[1], e), mix(a.v[2], b.v[2], e), mix(a.v[3], b.v[3], e)}};
 }
 
-Vec4 add(const Vec4& a, const Vec4& b) {
+Value4 add(const Value4& a, const Value4& b) {
   return {{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
 }
 
-bool finite(const Vec4& a) {
+// World position without the matrix walk for root objects, the common case.
+Vec3 worldPosition(const Transform& t) { return t.object().parent() ? t.position() : t.localPosition(); }
+void setWorldPosition(Transform& t, Vec3 p) {
+  if (t.object().parent())
+    t.setPosition(p);
+  else
+    t.setLocalPosition(p);
+}
+
+// The default and the plainest easing inline, the rest through the table.
+// t is already within [0, 1].
+float easeOf(Ease e, float t) {
+  if (e == Ease::OutQuad) return t * (2.0f - t);
+  if (e == Ease::Linear) return t;
+  return applyEase(e, t);
+}
+
+bool finite(const Value4& a) {
   return std::isfinite(a.v[0]) && std::isfinite(a.v[1]) && std::isfinite(a.v[2]) && std::isfinite(a.v[3]);
 }
 
 }  // namespace
 
 struct TweenEngine::Impl {
+  // Data that only shakes and jumps need; kept with the slot so the records
+  // that every frame walks stay small.
+  union Extra {
+    struct {
+      float height;
+      std::int32_t count;
+    } jump;
+    struct {
+      float randomness;       // degrees
+      std::int32_t segments;  // straight runs between shake points in one pass
+      std::int32_t segment;   // the run being travelled
+      float angle;            // direction of the last point drawn, degrees
+      float prev[3];          // offsets from the start at both ends of the run
+      float next[3];
+    } shake;
+  };
+
   // One tween. Plain data: the pool copies records when it closes gaps.
   struct Item {
     SlotId target;  // an object for transform tweens, the component for colours
@@ -80,36 +122,24 @@ struct TweenEngine::Impl {
     Axis axis = Axis::X;
     bool started = false;  // the delay has elapsed and `from`/`to` hold real values
     bool relative = false;
-    bool dead = false;     // killed, paused, finished or target gone; the slot is already free
+    bool dead = false;  // killed, paused, finished or target gone; the slot is already free
     bool fadeOut = false;
+    bool holds = false;          // its end value was broken: it keeps the start value
     std::int32_t loops = 1;      // -1: forever
     std::int32_t loopsDone = 0;  // for endless tweens only its parity is kept
     float duration = 0;
-    float delay = 0;    // still to wait before the start value is read
-    float elapsed = 0;  // time into the current pass
-    Vec4 from;
-    Vec4 to;            // before the start: the value as given (end, offset or shake strength)
-    union {
-      struct {
-        float height;
-        std::int32_t count;
-      } jump;
-      struct {
-        float randomness;       // degrees
-        float vibrato;          // shakes per second
-        std::int32_t segments;  // straight runs between shake points in one pass
-        std::int32_t segment;   // the run being travelled
-        float angle;            // direction of the last point drawn, degrees
-        float prev[3];          // offsets from the start at both ends of the run
-        float next[3];
-      } shake;
-    } x{};
+    float perSecond = 0;  // 1 / duration
+    float delay = 0;      // still to wait before the start value is read
+    float elapsed = 0;    // time into the current pass
+    Value4 from;
+    Value4 to;  // before the start: the value as given (end, offset or shake strength)
   };
 
   struct Slot {
     std::uint32_t dense = 0;       // position of the record in `items`
     std::uint32_t generation = 1;  // moves on when the tween ends; 0 is never used
     bool inUse = false;
+    Extra x{};
     std::function<void()> onComplete;
   };
 
@@ -128,6 +158,7 @@ struct TweenEngine::Impl {
       const std::uint32_t s = freeSlots.back();
       freeSlots.pop_back();
       slots[s].inUse = true;
+      slots[s].x = Extra{};
       return s;
     }
     slots.emplace_back();
@@ -180,7 +211,7 @@ struct TweenEngine::Impl {
   // turns round from the previous one, give or take `randomness` degrees, so
   // the object swings across its start; fade-out shrinks the swing to 0.
   void drawShakePoint(Item& it) {
-    auto& s = it.x.shake;
+    auto& s = slots[it.slot].x.shake;
     const int index = s.segment + 1;
     if (index >= s.segments) {
       s.next[0] = s.next[1] = s.next[2] = 0;
@@ -198,7 +229,7 @@ struct TweenEngine::Impl {
   }
 
   void beginShakePass(Item& it) {
-    auto& s = it.x.shake;
+    auto& s = slots[it.slot].x.shake;
     s.segment = 0;
     s.prev[0] = s.prev[1] = s.prev[2] = 0;
     drawShakePoint(it);
@@ -207,7 +238,7 @@ struct TweenEngine::Impl {
   // Offset from the start at eased progress e of a pass. Runs only go
   // forward, so an easing that swings back holds the current run.
   Vec3 shakeOffset(Item& it, float e) {
-    auto& s = it.x.shake;
+    auto& s = slots[it.slot].x.shake;
     if (!(e > 0.0f)) e = 0.0f;
     if (e >= 1.0f) return {};
     const float pos = e * static_cast<float>(s.segments);
@@ -234,17 +265,23 @@ struct TweenEngine::Impl {
   }
 
   // The delay has elapsed: read the start value and settle the end value.
-  void begin(Item& it, void* p) {
+  [[gnu::noinline]] void begin(Item& it, void* p) {
     it.started = true;
-    const Vec4 given = it.to;
-    auto endFrom = [&](Vec4 start) {
+    const Value4 given = it.to;
+    auto endFrom = [&](Value4 start) {
       it.from = start;
       it.to = it.relative ? add(start, given) : given;
     };
     switch (it.kind) {
-      case Kind::Move: endFrom(Vec4::of(transformOf(p).position())); break;
-      case Kind::LocalMove: endFrom(Vec4::of(transformOf(p).localPosition())); break;
-      case Kind::Scale: endFrom(Vec4::of(transformOf(p).localScale())); break;
+      case Kind::Move:
+        endFrom(Value4::of(transformOf(p).position()));
+        break;
+      case Kind::LocalMove:
+        endFrom(Value4::of(transformOf(p).localPosition()));
+        break;
+      case Kind::Scale:
+        endFrom(Value4::of(transformOf(p).localScale()));
+        break;
       case Kind::MoveAxis: {
         Vec3 v = transformOf(p).position();
         endFrom({{at(v, it.axis), 0, 0, 0}});
@@ -263,38 +300,49 @@ struct TweenEngine::Impl {
       case Kind::Rotate:
       case Kind::LocalRotate: {
         const Transform& t = transformOf(p);
-        it.from = Vec4::of(it.kind == Kind::Rotate ? t.eulerAngles() : t.localEulerAngles());
+        it.from = Value4::of(it.kind == Kind::Rotate ? t.eulerAngles() : t.localEulerAngles());
         // Relative: turn by the given angles literally; absolute: the short way to them.
         for (int i = 0; i < 3; ++i)
           it.to.v[i] = it.from.v[i] + (it.relative ? given.v[i] : shortestTurn(it.from.v[i], given.v[i]));
         break;
       }
       case Kind::RotateBy:
-        it.from = Vec4::of(transformOf(p).rawLocalEulerAngles());
+        it.from = Value4::of(transformOf(p).rawLocalEulerAngles());
         it.to = add(it.from, given);
         break;
       case Kind::Shake:
-        it.from = Vec4::of(transformOf(p).position());  // `to` keeps the strength
+        it.from = Value4::of(transformOf(p).position());  // `to` keeps the strength
         beginShakePass(it);
         break;
-      case Kind::Jump: endFrom(Vec4::of(transformOf(p).localPosition())); break;
+      case Kind::Jump:
+        endFrom(Value4::of(transformOf(p).localPosition()));
+        break;
       case Kind::SpriteColor:
-      case Kind::ImageColor: endFrom(Vec4::of(colorOf(it, p))); break;
+      case Kind::ImageColor:
+        endFrom(Value4::of(colorOf(it, p)));
+        break;
     }
+    if (it.holds && it.kind != Kind::Shake) it.to = it.from;  // a shake of zero strength holds already
   }
 
   // Puts the target where progress t (0..1, direction already applied) of a pass puts it.
   void apply(Item& it, void* p, float t) {
-    const float e = applyEase(it.ease, t);
+    const float e = easeOf(it.ease, t);
     switch (it.kind) {
-      case Kind::Move: transformOf(p).setPosition(mix(it.from, it.to, e).vec3()); break;
-      case Kind::LocalMove: transformOf(p).setLocalPosition(mix(it.from, it.to, e).vec3()); break;
-      case Kind::Scale: transformOf(p).setLocalScale(mix(it.from, it.to, e).vec3()); break;
+      case Kind::Move:
+        setWorldPosition(transformOf(p), mix(it.from, it.to, e).vec3());
+        break;
+      case Kind::LocalMove:
+        transformOf(p).setLocalPosition(mix(it.from, it.to, e).vec3());
+        break;
+      case Kind::Scale:
+        transformOf(p).setLocalScale(mix(it.from, it.to, e).vec3());
+        break;
       case Kind::MoveAxis: {
         Transform& tr = transformOf(p);
-        Vec3 v = tr.position();
+        Vec3 v = worldPosition(tr);
         at(v, it.axis) = mix(it.from.v[0], it.to.v[0], e);
-        tr.setPosition(v);
+        setWorldPosition(tr, v);
         break;
       }
       case Kind::LocalMoveAxis: {
@@ -311,29 +359,43 @@ struct TweenEngine::Impl {
         tr.setLocalScale(v);
         break;
       }
-      case Kind::Rotate: transformOf(p).setEulerAngles(mix(it.from, it.to, e).vec3()); break;
+      case Kind::Rotate:
+        transformOf(p).setEulerAngles(mix(it.from, it.to, e).vec3());
+        break;
       case Kind::LocalRotate:
-      case Kind::RotateBy: transformOf(p).setLocalEulerAngles(mix(it.from, it.to, e).vec3()); break;
-      case Kind::Shake: {
-        const Vec3 start = it.from.vec3();
-        transformOf(p).setPosition(t >= 1.0f ? start : start + shakeOffset(it, e));
+      case Kind::RotateBy:
+        transformOf(p).setLocalEulerAngles(mix(it.from, it.to, e).vec3());
         break;
-      }
-      case Kind::Jump: {
-        Vec3 v = mix(it.from, it.to, e).vec3();
-        // Hops follow the clock, not the easing: each one peaks halfway through its share of the pass.
-        const int hops = it.x.jump.count;
-        if (hops > 0 && t > 0.0f && t < 1.0f) {
-          const float h = t * static_cast<float>(hops);
-          const float u = h - std::floor(h);
-          v.y += it.x.jump.height * 4.0f * u * (1.0f - u);
-        }
-        transformOf(p).setLocalPosition(v);
+      case Kind::Shake:
+        applyShake(it, p, t, e);
         break;
-      }
+      case Kind::Jump:
+        applyJump(it, p, t, e);
+        break;
       case Kind::SpriteColor:
-      case Kind::ImageColor: colorOf(it, p) = mix(it.from, it.to, e).color(); break;
+      case Kind::ImageColor:
+        colorOf(it, p) = mix(it.from, it.to, e).color();
+        break;
     }
+  }
+
+  // Shakes and jumps stay out of line so the common moves step without their weight.
+  [[gnu::noinline]] void applyShake(Item& it, void* p, float t, float e) {
+    const Vec3 start = it.from.vec3();
+    setWorldPosition(transformOf(p), t >= 1.0f ? start : start + shakeOffset(it, e));
+  }
+
+  [[gnu::noinline]] void applyJump(Item& it, void* p, float t, float e) {
+    Vec3 v = mix(it.from, it.to, e).vec3();
+    // Hops follow the clock, not the easing: each one peaks halfway through its share of the pass.
+    const auto& jump = slots[it.slot].x.jump;
+    const int hops = jump.count;
+    if (hops > 0 && t > 0.0f && t < 1.0f) {
+      const float h = t * static_cast<float>(hops);
+      const float u = h - std::floor(h);
+      v.y += jump.height * 4.0f * u * (1.0f - u);
+    }
+    transformOf(p).setLocalPosition(v);
   }
 
   // Advances one tween by dt; true once its last loop has ended.
@@ -372,21 +434,25 @@ struct TweenEngine::Impl {
       if (!(it.elapsed >= 0.0f && it.elapsed < it.duration)) it.elapsed = 0.0f;
       if (it.kind == Kind::Shake) beginShakePass(it);
     }
-    float t = it.elapsed / it.duration;
-    if (it.loopType == LoopType::BackAndForth && (it.loopsDone & 1)) t = 1.0f - t;
+    float t = it.elapsed * it.perSecond;
+    if (t > 1.0f) t = 1.0f;
+    if (turnsBack(it) && (it.loopsDone & 1)) t = 1.0f - t;
     apply(it, p, t);
     return false;
   }
 
+  // A shake has no way back: every pass of it swings out and returns to the start.
+  static bool turnsBack(const Item& it) { return it.loopType == LoopType::BackAndForth && it.kind != Kind::Shake; }
+
   // The last pass's end: a back-and-forth tween with an even loop count ends at its start.
   void finish(Item& it, void* p) {
-    const bool backAtStart = it.loopType == LoopType::BackAndForth && ((it.loops - 1) & 1);
+    const bool backAtStart = turnsBack(it) && ((it.loops - 1) & 1);
     apply(it, p, backAtStart ? 0.0f : 1.0f);
   }
 
   // --- Creation -------------------------------------------------------------------
 
-  std::uint32_t create(Kind kind, SlotId target, Vec4 value, float duration) {
+  std::uint32_t create(Kind kind, SlotId target, Value4 value, float duration) {
     Item it;
     it.target = target;
     it.kind = kind;
@@ -395,11 +461,12 @@ struct TweenEngine::Impl {
       duration = 0.0f;
     }
     it.duration = duration;
+    it.perSecond = duration > 0.0f ? 1.0f / duration : 0.0f;
     if (!finite(value)) {
       // A broken end value must not poison the transform: hold the start instead.
       Log::warn("tween: end value is not finite; the target keeps its value");
       value = {};
-      if (kind != Kind::Shake) it.relative = true;
+      it.holds = true;
     }
     it.to = value;
     it.slot = allocSlot();
@@ -440,18 +507,14 @@ Tween& Tween::relative(bool on) {
 }
 
 Tween& Tween::onComplete(std::function<void()> fn) {
-  if (FIZZ_TWEEN_ITEM())
-    engine_->impl_->slots[index_].onComplete = std::move(fn);
+  if (FIZZ_TWEEN_ITEM()) engine_->impl_->slots[index_].onComplete = std::move(fn);
   return *this;
 }
 
-bool Tween::alive() const {
-  return FIZZ_TWEEN_ITEM() != nullptr;
-}
+bool Tween::alive() const { return FIZZ_TWEEN_ITEM() != nullptr; }
 
 void Tween::kill() {
-  if (auto* it = FIZZ_TWEEN_ITEM())
-    engine_->impl_->release(*it);
+  if (auto* it = FIZZ_TWEEN_ITEM()) engine_->impl_->release(*it);
 }
 
 #undef FIZZ_TWEEN_ITEM
@@ -462,7 +525,7 @@ TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {}
 TweenEngine::~TweenEngine() = default;
 
 Tween TweenEngine::move(SceneObject& target, Vec3 end, float duration) {
-  const std::uint32_t s = impl_->create(Kind::Move, target.slotId(), Vec4::of(end), duration);
+  const std::uint32_t s = impl_->create(Kind::Move, target.slotId(), Value4::of(end), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 
@@ -473,7 +536,7 @@ Tween TweenEngine::moveAxis(SceneObject& target, Axis axis, float end, float dur
 }
 
 Tween TweenEngine::localMove(SceneObject& target, Vec3 end, float duration) {
-  const std::uint32_t s = impl_->create(Kind::LocalMove, target.slotId(), Vec4::of(end), duration);
+  const std::uint32_t s = impl_->create(Kind::LocalMove, target.slotId(), Value4::of(end), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 
@@ -484,22 +547,22 @@ Tween TweenEngine::localMoveAxis(SceneObject& target, Axis axis, float end, floa
 }
 
 Tween TweenEngine::rotate(SceneObject& target, Vec3 endEuler, float duration) {
-  const std::uint32_t s = impl_->create(Kind::Rotate, target.slotId(), Vec4::of(endEuler), duration);
+  const std::uint32_t s = impl_->create(Kind::Rotate, target.slotId(), Value4::of(endEuler), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 
 Tween TweenEngine::localRotate(SceneObject& target, Vec3 endEuler, float duration) {
-  const std::uint32_t s = impl_->create(Kind::LocalRotate, target.slotId(), Vec4::of(endEuler), duration);
+  const std::uint32_t s = impl_->create(Kind::LocalRotate, target.slotId(), Value4::of(endEuler), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 
 Tween TweenEngine::rotateBy(SceneObject& target, Vec3 deltaEuler, float duration) {
-  const std::uint32_t s = impl_->create(Kind::RotateBy, target.slotId(), Vec4::of(deltaEuler), duration);
+  const std::uint32_t s = impl_->create(Kind::RotateBy, target.slotId(), Value4::of(deltaEuler), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 
 Tween TweenEngine::scale(SceneObject& target, Vec3 end, float duration) {
-  const std::uint32_t s = impl_->create(Kind::Scale, target.slotId(), Vec4::of(end), duration);
+  const std::uint32_t s = impl_->create(Kind::Scale, target.slotId(), Value4::of(end), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 
@@ -509,35 +572,34 @@ Tween TweenEngine::scaleAxis(SceneObject& target, Axis axis, float end, float du
   return Tween(this, s, impl_->slots[s].generation);
 }
 
-Tween TweenEngine::shakePosition(SceneObject& target, float duration, Vec3 strength, int vibrato,
-                                 float randomness, bool fadeOut) {
-  const std::uint32_t s = impl_->create(Kind::Shake, target.slotId(), Vec4::of(strength), duration);
+Tween TweenEngine::shakePosition(SceneObject& target, float duration, Vec3 strength, int vibrato, float randomness,
+                                 bool fadeOut) {
+  const std::uint32_t s = impl_->create(Kind::Shake, target.slotId(), Value4::of(strength), duration);
   Impl::Item& it = impl_->items.back();
   it.fadeOut = fadeOut;
-  auto& sh = it.x.shake;
+  auto& sh = impl_->slots[s].x.shake;
   sh.randomness = std::isfinite(randomness) ? std::fmin(std::fabs(randomness), 180.0f) : 0.0f;
-  sh.vibrato = static_cast<float>(vibrato > 0 ? vibrato : 1);
-  // At least two runs, so even a short shake swings out once and comes back.
-  const float runs = std::round(sh.vibrato * it.duration);
+  // `vibrato` shakes per second; at least two runs, so even a short shake swings out once and comes back.
+  const float runs = std::round(static_cast<float>(vibrato > 0 ? vibrato : 1) * it.duration);
   sh.segments = runs < 2.0f ? 2 : (runs > 100000.0f ? 100000 : static_cast<std::int32_t>(runs));
   return Tween(this, s, impl_->slots[s].generation);
 }
 
 Tween TweenEngine::localJump(SceneObject& target, Vec3 end, float height, int count, float duration) {
-  const std::uint32_t s = impl_->create(Kind::Jump, target.slotId(), Vec4::of(end), duration);
-  Impl::Item& it = impl_->items.back();
-  it.x.jump.height = std::isfinite(height) ? height : 0.0f;
-  it.x.jump.count = count > 0 ? count : 0;
+  const std::uint32_t s = impl_->create(Kind::Jump, target.slotId(), Value4::of(end), duration);
+  auto& jump = impl_->slots[s].x.jump;
+  jump.height = std::isfinite(height) ? height : 0.0f;
+  jump.count = count > 0 ? count : 0;
   return Tween(this, s, impl_->slots[s].generation);
 }
 
 Tween TweenEngine::color(Sprite& target, Color end, float duration) {
-  const std::uint32_t s = impl_->create(Kind::SpriteColor, target.slotId(), Vec4::of(end), duration);
+  const std::uint32_t s = impl_->create(Kind::SpriteColor, target.slotId(), Value4::of(end), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 
 Tween TweenEngine::color(UiImage& target, Color end, float duration) {
-  const std::uint32_t s = impl_->create(Kind::ImageColor, target.slotId(), Vec4::of(end), duration);
+  const std::uint32_t s = impl_->create(Kind::ImageColor, target.slotId(), Value4::of(end), duration);
   return Tween(this, s, impl_->slots[s].generation);
 }
 

@@ -3,18 +3,19 @@
 // dies with its target, callbacks run in creation order, tweens made in a
 // callback wait for the next frame). Most cases step a TweenEngine of their
 // own over objects of an Engine; the frame-level ones use the engine's.
+#include "platform/tween.h"
+
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
-#include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace fizz::test {
@@ -141,33 +142,89 @@ TEST_F(TweenTest, EveryPropertyMovesItsTargetOverTheDuration) {
   using T = TweenEngine;
   using O = SceneObject;
   const std::vector<PropertyRow> rows = {
-      {"world move", [](T& t, O& o, Sprite&, UiImage&) { return t.move(o, {15, 6, 2}, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().position()); }, {13, 4, 1, 0}, {15, 6, 2, 0}},
-      {"world move, one axis", [](T& t, O& o, Sprite&, UiImage&) { return t.moveAxis(o, Axis::Y, 8, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().position()); }, {11, 5, 0, 0}, {11, 8, 0, 0}},
-      {"local move", [](T& t, O& o, Sprite&, UiImage&) { return t.localMove(o, {3, 4, 0}, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); }, {2, 3, 0, 0}, {3, 4, 0, 0}},
-      {"local move, one axis", [](T& t, O& o, Sprite&, UiImage&) { return t.localMoveAxis(o, Axis::X, 5, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); }, {3, 2, 0, 0}, {5, 2, 0, 0}},
-      {"local move, z axis", [](T& t, O& o, Sprite&, UiImage&) { return t.localMoveAxis(o, Axis::Z, -2, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); }, {1, 2, -1, 0}, {1, 2, -2, 0}},
-      {"world rotation", [](T& t, O& o, Sprite&, UiImage&) { return t.rotate(o, {0, 0, 90}, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().eulerAngles()); }, {0, 0, 45, 0}, {0, 0, 90, 0}},
-      {"local rotation", [](T& t, O& o, Sprite&, UiImage&) { return t.localRotate(o, {0, 0, 120}, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localEulerAngles()); }, {0, 0, 60, 0}, {0, 0, 120, 0}},
-      {"rotation by an angle", [](T& t, O& o, Sprite&, UiImage&) { return t.rotateBy(o, {0, 0, 500}, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().rawLocalEulerAngles()); }, {0, 0, 250, 0},
+      {"world move",
+       [](T& t, O& o, Sprite&, UiImage&) {
+         return t.move(o, {15, 6, 2}, 1);
+       },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().position()); },
+       {13, 4, 1, 0},
+       {15, 6, 2, 0}},
+      {"world move, one axis",
+       [](T& t, O& o, Sprite&, UiImage&) { return t.moveAxis(o, Axis::Y, 8, 1); },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().position()); },
+       {11, 5, 0, 0},
+       {11, 8, 0, 0}},
+      {"local move",
+       [](T& t, O& o, Sprite&, UiImage&) {
+         return t.localMove(o, {3, 4, 0}, 1);
+       },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); },
+       {2, 3, 0, 0},
+       {3, 4, 0, 0}},
+      {"local move, one axis",
+       [](T& t, O& o, Sprite&, UiImage&) { return t.localMoveAxis(o, Axis::X, 5, 1); },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); },
+       {3, 2, 0, 0},
+       {5, 2, 0, 0}},
+      {"local move, z axis",
+       [](T& t, O& o, Sprite&, UiImage&) { return t.localMoveAxis(o, Axis::Z, -2, 1); },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); },
+       {1, 2, -1, 0},
+       {1, 2, -2, 0}},
+      {"world rotation",
+       [](T& t, O& o, Sprite&, UiImage&) {
+         return t.rotate(o, {0, 0, 90}, 1);
+       },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().eulerAngles()); },
+       {0, 0, 45, 0},
+       {0, 0, 90, 0}},
+      {"local rotation",
+       [](T& t, O& o, Sprite&, UiImage&) {
+         return t.localRotate(o, {0, 0, 120}, 1);
+       },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localEulerAngles()); },
+       {0, 0, 60, 0},
+       {0, 0, 120, 0}},
+      {"rotation by an angle",
+       [](T& t, O& o, Sprite&, UiImage&) {
+         return t.rotateBy(o, {0, 0, 500}, 1);
+       },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().rawLocalEulerAngles()); },
+       {0, 0, 250, 0},
        {0, 0, 500, 0}},
-      {"scale", [](T& t, O& o, Sprite&, UiImage&) { return t.scale(o, {3, 5, 1}, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localScale()); }, {2, 3, 1, 0}, {3, 5, 1, 0}},
-      {"scale, one axis", [](T& t, O& o, Sprite&, UiImage&) { return t.scaleAxis(o, Axis::Y, 0, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localScale()); }, {1, 0.5f, 1, 0}, {1, 0, 1, 0}},
-      {"local jump", [](T& t, O& o, Sprite&, UiImage&) { return t.localJump(o, {5, 2, 0}, 1, 1, 1); },
-       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); }, {3, 3, 0, 0}, {5, 2, 0, 0}},
-      {"sprite colour", [](T& t, O&, Sprite& s, UiImage&) { return t.color(s, {0, 0.5f, 1, 0}, 1); },
-       [](O&, Sprite& s, UiImage&) { return v4(s.color); }, {0.5f, 0.75f, 1, 0.5f}, {0, 0.5f, 1, 0}},
-      {"image colour", [](T& t, O&, Sprite&, UiImage& i) { return t.color(i, {0, 1, 0, 0.5f}, 1); },
-       [](O&, Sprite&, UiImage& i) { return v4(i.color); }, {0.5f, 0.5f, 0, 0.75f}, {0, 1, 0, 0.5f}},
+      {"scale",
+       [](T& t, O& o, Sprite&, UiImage&) {
+         return t.scale(o, {3, 5, 1}, 1);
+       },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localScale()); },
+       {2, 3, 1, 0},
+       {3, 5, 1, 0}},
+      {"scale, one axis",
+       [](T& t, O& o, Sprite&, UiImage&) { return t.scaleAxis(o, Axis::Y, 0, 1); },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localScale()); },
+       {1, 0.5f, 1, 0},
+       {1, 0, 1, 0}},
+      {"local jump",
+       [](T& t, O& o, Sprite&, UiImage&) {
+         return t.localJump(o, {5, 2, 0}, 1, 1, 1);
+       },
+       [](O& o, Sprite&, UiImage&) { return v4(o.transform().localPosition()); },
+       {3, 3, 0, 0},
+       {5, 2, 0, 0}},
+      {"sprite colour",
+       [](T& t, O&, Sprite& s, UiImage&) {
+         return t.color(s, {0, 0.5f, 1, 0}, 1);
+       },
+       [](O&, Sprite& s, UiImage&) { return v4(s.color); },
+       {0.5f, 0.75f, 1, 0.5f},
+       {0, 0.5f, 1, 0}},
+      {"image colour",
+       [](T& t, O&, Sprite&, UiImage& i) {
+         return t.color(i, {0, 1, 0, 0.5f}, 1);
+       },
+       [](O&, Sprite&, UiImage& i) { return v4(i.color); },
+       {0.5f, 0.5f, 0, 0.75f},
+       {0, 1, 0, 0.5f}},
   };
   for (const PropertyRow& row : rows) {
     TweenEngine t;
@@ -297,7 +354,7 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartWhenTheDelayEnds) {
   run(0.5f);
   EXPECT_EQ(child.transform().localPosition(), (Vec3{1, 2, 0})) << "nothing moves during the delay";
   child.transform().setLocalPosition({5, 2, 0});  // moved by someone else meanwhile
-  run(0.5f);  // the delay ends exactly here: start read as (5, 2, 0)
+  run(0.5f);                                      // the delay ends exactly here: start read as (5, 2, 0)
   EXPECT_EQ(child.transform().localPosition(), (Vec3{5, 2, 0}));
   run(0.5f);
   expectNear(child.transform().localPosition(), {7, 2, 0}, "half way from the late start");
@@ -329,19 +386,41 @@ TEST_F(TweenTest, RelativeEndsAreOffsetsFromTheStart) {
     V4 atEnd;
   };
   const std::vector<Row> rows = {
-      {"world move", [](TweenEngine& t, SceneObject& o, Sprite&) { t.move(o, {2, -3, 0}, 1).relative(); },
-       [](SceneObject& o, Sprite&) { return v4(o.transform().position()); }, {13, -1, 0, 0}},
-      {"local axis", [](TweenEngine& t, SceneObject& o, Sprite&) { t.localMoveAxis(o, Axis::Y, 4, 1).relative(); },
-       [](SceneObject& o, Sprite&) { return v4(o.transform().localPosition()); }, {1, 6, 0, 0}},
-      {"scale", [](TweenEngine& t, SceneObject& o, Sprite&) { t.scale(o, {1, 1, 0}, 1).relative(); },
-       [](SceneObject& o, Sprite&) { return v4(o.transform().localScale()); }, {2, 2, 1, 0}},
-      {"jump", [](TweenEngine& t, SceneObject& o, Sprite&) { t.localJump(o, {3, 0, 0}, 2, 2, 1).relative(); },
-       [](SceneObject& o, Sprite&) { return v4(o.transform().localPosition()); }, {4, 2, 0, 0}},
-      {"colour", [](TweenEngine& t, SceneObject&, Sprite& s) { t.color(s, {-0.5f, 0, 0, -1}, 1).relative(); },
-       [](SceneObject&, Sprite& s) { return v4(s.color); }, {0.5f, 1, 1, 0}},
+      {"world move",
+       [](TweenEngine& t, SceneObject& o, Sprite&) {
+         t.move(o, {2, -3, 0}, 1).relative();
+       },
+       [](SceneObject& o, Sprite&) { return v4(o.transform().position()); },
+       {13, -1, 0, 0}},
+      {"local axis",
+       [](TweenEngine& t, SceneObject& o, Sprite&) { t.localMoveAxis(o, Axis::Y, 4, 1).relative(); },
+       [](SceneObject& o, Sprite&) { return v4(o.transform().localPosition()); },
+       {1, 6, 0, 0}},
+      {"scale",
+       [](TweenEngine& t, SceneObject& o, Sprite&) {
+         t.scale(o, {1, 1, 0}, 1).relative();
+       },
+       [](SceneObject& o, Sprite&) { return v4(o.transform().localScale()); },
+       {2, 2, 1, 0}},
+      {"jump",
+       [](TweenEngine& t, SceneObject& o, Sprite&) {
+         t.localJump(o, {3, 0, 0}, 2, 2, 1).relative();
+       },
+       [](SceneObject& o, Sprite&) { return v4(o.transform().localPosition()); },
+       {4, 2, 0, 0}},
+      {"colour",
+       [](TweenEngine& t, SceneObject&, Sprite& s) {
+         t.color(s, {-0.5f, 0, 0, -1}, 1).relative();
+       },
+       [](SceneObject&, Sprite& s) { return v4(s.color); },
+       {0.5f, 1, 1, 0}},
       // Relative rotation turns by the angle as given, not the short way.
-      {"rotation", [](TweenEngine& t, SceneObject& o, Sprite&) { t.localRotate(o, {0, 0, 270}, 1).relative(); },
-       [](SceneObject& o, Sprite&) { return v4(o.transform().rawLocalEulerAngles()); }, {0, 0, 300, 0}},
+      {"rotation",
+       [](TweenEngine& t, SceneObject& o, Sprite&) {
+         t.localRotate(o, {0, 0, 270}, 1).relative();
+       },
+       [](SceneObject& o, Sprite&) { return v4(o.transform().rawLocalEulerAngles()); },
+       {0, 0, 300, 0}},
   };
   for (const Row& row : rows) {
     TweenEngine t;
@@ -512,6 +591,12 @@ TEST_F(TweenTest, LoopedShakeReturnsToTheStartAfterEveryPass) {
     expectNear(child.transform().position(), start, "pass " + std::to_string(pass));
   }
   EXPECT_EQ(tweens.activeCount(), 0u);
+  // Back-and-forth makes no difference to a shake: it still ends where it began.
+  tweens.shakePosition(child, 0.5f, {1, 1, 0}).loops(2, LoopType::BackAndForth);
+  run(0.75f);
+  EXPECT_NE(child.transform().position(), start);
+  run(0.25f);
+  EXPECT_EQ(child.transform().position(), start);
 }
 
 // --- Jump ----------------------------------------------------------------------------
@@ -668,7 +753,7 @@ TEST_F(TweenTest, BadNumbersDoNotPoisonTheTarget) {
   const float nan = std::nanf("");
   auto& other = engine.createObject("Other");
   int done = 0;
-  tweens.localMove(child, {nan, 0, 0}, 1).onComplete([&] { ++done; });  // holds where it is
+  tweens.localMove(child, {nan, 0, 0}, 1).onComplete([&] { ++done; });       // holds where it is
   tweens.localMoveAxis(other, Axis::Y, 5, nan).onComplete([&] { ++done; });  // ends at once
   tweens.update(nan);
   EXPECT_TRUE(isFinite(child.transform().localPosition()));
