@@ -457,17 +457,24 @@ SceneObject* Engine::findPath(std::string_view path) const {
 }
 
 Camera* Engine::mainCamera() const {
+  // The answer is kept while it stays right: a live, enabled "Main Camera".
+  auto usable = [](const Camera* c) {
+    return c && c->enabled() && c->object().activeInHierarchy() && !c->object().pendingDestroy();
+  };
+  Camera* cached = mainCamera_.get();
+  if (usable(cached) && cached->object().name() == "Main Camera") return cached;
   Camera* first = nullptr;
-  for (auto& r : roots_) {
-    std::vector<Camera*> cams;
-    r->getInChildren(cams, false);
-    for (Camera* c : cams) {
-      if (!c->enabled() || c->object().pendingDestroy()) continue;
-      if (c->object().name() == "Main Camera") return c;
-      if (!first) first = c;
+  Camera* named = nullptr;
+  auto look = [&](SceneObject& o) {
+    if (named) return;
+    if (auto* c = o.get<Camera>(); usable(c)) {
+      if (o.name() == "Main Camera") named = c;
+      else if (!first) first = c;
     }
-  }
-  return first;
+  };
+  for (std::size_t i = 0; i < roots_.size() && !named; ++i) walkLive(*roots_[i], look);
+  mainCamera_ = named ? named : first;
+  return mainCamera_.get();
 }
 
 void Engine::forEachObject(const std::function<void(SceneObject&)>& fn) const {

@@ -28,6 +28,7 @@
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/reflect.h"
+#include "platform/camera.h"
 #include "platform/tween.h"
 
 namespace fizz {
@@ -249,6 +250,7 @@ class Engine {
   std::vector<PointerEvent> scratchEvents_;
   std::vector<Touch> scratchTouches_;
 
+  mutable Handle<Camera> mainCamera_;
   Vec2 windowSize_{1500, 1000};
   DrawList drawList_;
   std::vector<Overlay> overlays_;
