@@ -2,6 +2,7 @@
 // sorting layer, order, then z (farther first) and scene order; then the UI,
 // canvas by canvas; then the overlay pass, lower depth in front.
 #include <algorithm>
+#include <tuple>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -116,16 +117,18 @@ void Engine::buildDrawList() {
   }
 
   // UI, canvas by canvas in sorting order.
-  static thread_local std::vector<std::pair<int, Canvas*>> canvases;
+  // (sorting order, scene order, canvas); std::sort on a total order, since
+  // a stable sort would allocate every frame.
+  static thread_local std::vector<std::tuple<int, std::size_t, Canvas*>> canvases;
   canvases.clear();
   auto findCanvases = [&](SceneObject& o) {
-    if (auto* c = o.get<Canvas>(); c && c->enabled()) canvases.push_back({c->sortingOrder, c});
+    if (auto* c = o.get<Canvas>(); c && c->enabled()) canvases.emplace_back(c->sortingOrder, canvases.size(), c);
   };
   for (std::size_t i = 0; i < roots_.size(); ++i) walkLiveObjects(*roots_[i], findCanvases);
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::sort(canvases.begin(), canvases.end());
   const float ui = vp.width / kCanvasWidth;
   auto toPixels = [&](float cx, float cy) { return Vec2{vp.x + cx * ui, vp.y + cy * ui}; };
-  for (auto& [order, canvas] : canvases) {
+  for (auto& [order, index, canvas] : canvases) {
     auto drawUi = [&](SceneObject& o) {
       const UiRect* rect = o.get<UiRect>();
       if (!rect || !rect->enabled()) return;
@@ -183,8 +186,9 @@ void Engine::buildDrawList() {
       s->drawOverlay();
   }
   inOverlayPass_ = false;
-  std::stable_sort(overlays_.begin(), overlays_.end(),
-                   [](const Overlay& a, const Overlay& b) { return a.depth > b.depth; });
+  std::sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   for (const Overlay& ov : overlays_) {
     DrawItem item;
     item.kind = DrawItem::Kind::Quad;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
@@ -52,8 +51,10 @@ struct Physics::Impl {
   std::unordered_map<std::uint64_t, Entry> entries;
   std::vector<Entry*> frameOrder;
   std::vector<Collider*> colliders;
-  std::unordered_set<std::uint64_t> overlaps;  // pair keys of touching pairs
-  std::unordered_set<std::uint64_t> current;
+  // Pair keys of the touching pairs, sorted; vectors keep their capacity, so
+  // a steady frame allocates nothing.
+  std::vector<std::uint64_t> overlaps;
+  std::vector<std::uint64_t> current;
   std::vector<Touch> began;
   std::vector<std::pair<std::pair<std::size_t, std::size_t>, Touch>> beganSorted;
   std::uint64_t frame = 0;
@@ -176,8 +177,9 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
       if (!(self->trigger || other->trigger) || !(self->body || other->body)) return true;
       if (!b2TestOverlap(self->shape(), 0, other->shape(), 0, self->xf, other->xf)) return true;
       const std::uint64_t k = Impl::pairKey(*self, *other);
-      m->current.insert(k);
-      if (!m->overlaps.count(k)) m->beganSorted.push_back({{self->order, other->order}, {self->collider, other->collider}});
+      m->current.push_back(k);
+      if (!std::binary_search(m->overlaps.begin(), m->overlaps.end(), k))
+        m->beganSorted.push_back({{self->order, other->order}, {self->collider, other->collider}});
       return true;
     }
   };
@@ -185,6 +187,7 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
     Query q{&m, e};
     m.tree.Query(&q, m.aabbOf(*e));
   }
+  std::sort(m.current.begin(), m.current.end());
   m.overlaps.swap(m.current);
   std::sort(m.beganSorted.begin(), m.beganSorted.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
