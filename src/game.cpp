@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/register.h"
 #include "processing/register.h"
 #include "shell/register.h"
 
@@ -21,6 +22,7 @@ void registerGameScripts() {
     ScriptRegistry& r = ScriptRegistry::instance();
     registerShellScripts(r);
     registerProcessingScripts(r);
+    registerAdsScripts(r);
     return true;
   }();
   (void)done;

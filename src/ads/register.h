@@ -1,0 +1,8 @@
+// Registers the script classes of the ads subsystem.
+#pragma once
+
+#include "platform/script.h"
+
+namespace fizz {
+void registerAdsScripts(ScriptRegistry& registry);
+}  // namespace fizz

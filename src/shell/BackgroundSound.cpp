@@ -1,0 +1,20 @@
+// Music handover at start. The music object must be a root to survive loads.
+#include "shell/BackgroundSound.h"
+
+#include "platform/engine.h"
+
+namespace fizz {
+
+Handle<SceneObject> BackgroundSound::duplicate;
+
+void BackgroundSound::describe(ClassBuilder<BackgroundSound>& c) {
+  c.state("duplicate", &BackgroundSound::duplicate);
+}
+
+void BackgroundSound::start() {
+  if (SceneObject* old = duplicate.get(); old && old != &object()) engine().destroy(*old);
+  duplicate = &object();
+  engine().dontDestroyOnLoad(object());
+}
+
+}  // namespace fizz

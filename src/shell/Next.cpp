@@ -1,0 +1,14 @@
+// The press handler of the Next completion button.
+#include "shell/Next.h"
+
+#include "shell/LoadingScene.h"
+#include "shell/states.h"
+
+namespace fizz {
+
+void Next::press() {
+  states::packing1 = true;
+  LoadingScene::LoadScene(1);
+}
+
+}  // namespace fizz

@@ -1,0 +1,16 @@
+// Next: the completion button of "bottleFilling": unlocks "Packing" and
+// returns to the level selection through the loading screen.
+#pragma once
+
+#include "platform/script.h"
+
+namespace fizz {
+
+class Next : public Script {
+  FIZZ_SCRIPT(Next)
+ public:
+  static void describe(ClassBuilder<Next>&) {}
+  void press() override;
+};
+
+}  // namespace fizz

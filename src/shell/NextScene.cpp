@@ -1,0 +1,26 @@
+// The Labeling completion: the rack survives, its flag opens the next station.
+#include "shell/NextScene.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "shell/LoadingScene.h"
+#include "shell/states.h"
+
+namespace fizz {
+
+Handle<SceneObject> NextScene::bottlesDuplicate;
+
+void NextScene::describe(ClassBuilder<NextScene>& c) {
+  c.field("bottles", &NextScene::bottles);
+  c.state("bottlesDuplicate", &NextScene::bottlesDuplicate);
+}
+
+void NextScene::press() {
+  if (SceneObject* rack = bottles.get()) engine().dontDestroyOnLoad(*rack);
+  else Log::warnOnce("NextScene.bottles", "NextScene on \"" + object().path() + "\" has no bottles to keep");
+  bottlesDuplicate = bottles;
+  states::bottlefilling1 = true;
+  LoadingScene::LoadScene(1);
+}
+
+}  // namespace fizz

@@ -1,0 +1,16 @@
+// The press handler of the NextSceneLabelling completion button.
+#include "shell/NextSceneLabelling.h"
+
+#include "shell/Indicator.h"
+#include "shell/LoadingScene.h"
+#include "shell/states.h"
+
+namespace fizz {
+
+void NextSceneLabelling::press() {
+  Indicator::hideTheHint();
+  states::labelling1 = true;
+  LoadingScene::LoadScene(1);
+}
+
+}  // namespace fizz

@@ -1,0 +1,15 @@
+// The press handler of the Nexts completion button.
+#include "shell/Nexts.h"
+
+#include "platform/object.h"
+#include "shell/LoadingScene.h"
+#include "shell/NextScene.h"
+
+namespace fizz {
+
+void Nexts::press() {
+  if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(true);
+  LoadingScene::LoadScene(7);
+}
+
+}  // namespace fizz

@@ -1,0 +1,14 @@
+// The published sound source of the current scene.
+#include "shell/Sound.h"
+
+#include "platform/object.h"
+
+namespace fizz {
+
+Handle<SoundSource> Sound::sound;
+
+void Sound::describe(ClassBuilder<Sound>& c) { c.state("sound", &Sound::sound); }
+
+void Sound::start() { sound = object().get<SoundSource>(); }
+
+}  // namespace fizz

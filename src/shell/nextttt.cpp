@@ -1,0 +1,12 @@
+// The press handler of the nextttt completion button.
+#include "shell/nextttt.h"
+
+#include "shell/LoadingScene.h"
+
+namespace fizz {
+
+void nextttt::press() {
+  LoadingScene::LoadScene(1);
+}
+
+}  // namespace fizz

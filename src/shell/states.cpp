@@ -1,0 +1,25 @@
+// The unlock flags and the aspect fix of the scenes that hold `states`.
+#include "shell/states.h"
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+
+namespace fizz {
+
+bool states::labelling1 = false;
+bool states::bottlefilling1 = false;
+bool states::packing1 = false;
+bool states::delivery1 = false;
+
+void states::describe(ClassBuilder<states>& c) {
+  c.state("labelling1", &states::labelling1);
+  c.state("bottlefilling1", &states::bottlefilling1);
+  c.state("packing1", &states::packing1);
+  c.state("delivery1", &states::delivery1);
+}
+
+void states::start() {
+  if (Camera* cam = engine().mainCamera()) cam->aspect = 1.5f;
+}
+
+}  // namespace fizz
