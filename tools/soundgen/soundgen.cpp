@@ -34,7 +34,7 @@ struct Clip {
 void level(Clip& c) {
   switch (c.kind) {
     case Kind::OneShot: normalize(c.samples, -3.0, -15.0); fadeEdges(c.samples); break;
-    case Kind::Loop: normalize(c.samples, -6.0, -22.0); break;
+    case Kind::Loop:
     case Kind::Music: normalize(c.samples, -6.0, -22.0); break;
     case Kind::CheerUp: normalize(c.samples, -1.0, -14.0); fadeEdges(c.samples, 0.001, 0.03); break;
   }
