@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,29 +43,48 @@ struct Size {
   double w = -1, h = -1;
 };
 
+// The opening tag that starts at `at` (up to its '>').
+std::string tagAt(const std::string& text, std::size_t at) {
+  const std::size_t end = text.find('>', at);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+}
+
+// Value of attribute `name` in an opening tag, or "" when absent.
+std::string attr(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size(), to = tag.find('"', from);
+  return to == std::string::npos ? "" : tag.substr(from, to - from);
+}
+
+// A plain non-negative number with an optional unit suffix; -1 otherwise.
+double number(const std::string& text, const std::string& unit = "") {
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return -1;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  const std::string rest(end);
+  return rest.empty() || rest == unit ? v : -1;
+}
+
 // Size of the root element, or {-1, -1} with a reason when it is not plain.
 Size rootSize(const std::string& svg, std::string& why) {
-  std::smatch root;
-  if (!std::regex_search(svg, root, std::regex("<svg\\b[^>]*>"))) {
+  const std::size_t at = svg.find("<svg");
+  if (at == std::string::npos) {
     why = "no <svg> root";
     return {};
   }
-  const std::string tag = root.str();
-  auto attr = [&](const char* name) {
-    std::smatch m;
-    return std::regex_search(tag, m, std::regex(std::string("\\s") + name + "=\"([^\"]*)\"")) ? m[1].str()
-                                                                                              : std::string();
-  };
-  const std::regex number("^([0-9]+(\\.[0-9]+)?)(px)?$");
-  std::smatch mw, mh, mv;
-  const std::string w = attr("width"), h = attr("height"), vb = attr("viewBox");
-  if (!std::regex_match(w, mw, number) || !std::regex_match(h, mh, number)) {
+  const std::string tag = tagAt(svg, at);
+  const std::string w = attr(tag, "width"), h = attr(tag, "height"), vb = attr(tag, "viewBox");
+  const Size s{number(w, "px"), number(h, "px")};
+  if (s.w <= 0 || s.h <= 0) {
     why = "width and height must be plain pixel numbers, got \"" + w + "\" x \"" + h + "\"";
     return {};
   }
-  Size s{std::stod(mw[1].str()), std::stod(mh[1].str())};
-  if (!std::regex_match(vb, mv, std::regex("^0 0 ([0-9.]+) ([0-9.]+)$")) || std::stod(mv[1].str()) != s.w ||
-      std::stod(mv[2].str()) != s.h) {
+  std::istringstream box(vb);
+  double x = -1, y = -1, bw = -1, bh = -1;
+  box >> x >> y >> bw >> bh;
+  if (!box || !box.eof() || x != 0 || y != 0 || bw != s.w || bh != s.h) {
     why = "viewBox must be \"0 0 " + w + " " + h + "\", got \"" + vb + "\"";
     return {};
   }
@@ -105,26 +126,36 @@ TEST(Art, PicturesUseOnlyWhatTheLoaderDraws) {
 
 TEST(Art, GradientCoordinatesArePercentagesOrUserSpace) {
   // The loader reads a bare x2="1" as one pixel, collapsing the gradient.
-  const std::regex gradient("<(linear|radial)Gradient\\b[^>]*>");
-  const std::regex coord("\\s(x1|y1|x2|y2|cx|cy|r|fx|fy)=\"([^\"]*)\"");
   for (const auto& f : svgFiles()) {
     const std::string svg = readText(f);
-    for (std::sregex_iterator g(svg.begin(), svg.end(), gradient), end; g != end; ++g) {
-      const std::string tag = g->str();
-      if (tag.find("userSpaceOnUse") != std::string::npos) continue;
-      for (std::sregex_iterator c(tag.begin(), tag.end(), coord); c != end; ++c)
-        EXPECT_EQ((*c)[2].str().back(), '%') << artName(f) << ": " << c->str();
-    }
+    for (const char* kind : {"<linearGradient", "<radialGradient"})
+      for (std::size_t at = svg.find(kind); at != std::string::npos; at = svg.find(kind, at + 1)) {
+        const std::string tag = tagAt(svg, at);
+        if (attr(tag, "gradientUnits") == "userSpaceOnUse") continue;
+        for (const char* c : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+          const std::string v = attr(tag, c);
+          EXPECT_TRUE(v.empty() || v.back() == '%') << artName(f) << ": " << c << "=\"" << v << "\"";
+        }
+      }
   }
 }
 
 TEST(Art, GuideListsEveryPictureAtItsRealSize) {
-  const std::string guide = readText(kGuide);
-  ASSERT_FALSE(guide.empty()) << kGuide;
+  // Table rows read: | `art/folder/name.svg` | W x H | use |
+  std::ifstream guide(kGuide);
+  ASSERT_TRUE(guide) << kGuide;
   std::map<std::string, Size> listed;
-  const std::regex row("\\| `(art/[^`]+\\.svg)` \\| ([0-9.]+) x ([0-9.]+) \\|");
-  for (std::sregex_iterator m(guide.begin(), guide.end(), row), end; m != end; ++m)
-    listed[(*m)[1].str()] = {std::stod((*m)[2].str()), std::stod((*m)[3].str())};
+  for (std::string line; std::getline(guide, line);) {
+    if (line.rfind("| `art/", 0) != 0) continue;
+    const std::size_t nameEnd = line.find('`', 3);
+    const std::size_t sizeEnd = line.find('|', nameEnd);
+    if (nameEnd == std::string::npos || sizeEnd == std::string::npos) continue;
+    std::istringstream size(line.substr(nameEnd + 3, sizeEnd - nameEnd - 3));
+    Size s;
+    std::string x;
+    size >> s.w >> x >> s.h;
+    listed[line.substr(3, nameEnd - 3)] = size && x == "x" ? s : Size{};
+  }
 
   std::set<std::string> present;
   for (const auto& f : svgFiles()) {
