@@ -7,9 +7,7 @@ namespace fizz {
 
 Handle<SceneObject> BackgroundSound::duplicate;
 
-void BackgroundSound::describe(ClassBuilder<BackgroundSound>& c) {
-  c.state("duplicate", &BackgroundSound::duplicate);
-}
+void BackgroundSound::describe(ClassBuilder<BackgroundSound>& c) { c.state("duplicate", &BackgroundSound::duplicate); }
 
 void BackgroundSound::start() {
   if (SceneObject* old = duplicate.get(); old && old != &object()) engine().destroy(*old);

@@ -14,9 +14,9 @@
 namespace fizz {
 
 namespace {
-constexpr const char* kSceneNames[LoadingScene::kSceneCount] = {
-    "Main Menu", "LevelSelection", "Processing", "Labeling", "bottleFilling", "Packing", "Delivery",
-    "DeliverySubScene"};
+constexpr const char* kSceneNames[LoadingScene::kSceneCount] = {"Main Menu", "LevelSelection",  "Processing",
+                                                                "Labeling",  "bottleFilling",   "Packing",
+                                                                "Delivery",  "DeliverySubScene"};
 constexpr double kAdPercent = 80;  // the interstitial is asked for once the fill reaches this
 }  // namespace
 
@@ -77,8 +77,10 @@ void LoadingScene::frame() {
     }
   } else if (!barFilled) {
     barFilled = true;
-    if (ScreenFader* fader = ScreenFader::instance.get()) fader->sceneLoaded(+1);
-    else Log::warnOnce("LoadingScene.fader", "the loading screen has no ScreenFader to fade out");
+    if (ScreenFader* fader = ScreenFader::instance.get())
+      fader->sceneLoaded(+1);
+    else
+      Log::warnOnce("LoadingScene.fader", "the loading screen has no ScreenFader to fade out");
     goToNextScene();
     gm.adStatusCheck = false;
   }

@@ -16,8 +16,10 @@ void NextScene::describe(ClassBuilder<NextScene>& c) {
 }
 
 void NextScene::press() {
-  if (SceneObject* rack = bottles.get()) engine().dontDestroyOnLoad(*rack);
-  else Log::warnOnce("NextScene.bottles", "NextScene on \"" + object().path() + "\" has no bottles to keep");
+  if (SceneObject* rack = bottles.get())
+    engine().dontDestroyOnLoad(*rack);
+  else
+    Log::warnOnce("NextScene.bottles", "NextScene on \"" + object().path() + "\" has no bottles to keep");
   bottlesDuplicate = bottles;
   states::bottlefilling1 = true;
   LoadingScene::LoadScene(1);

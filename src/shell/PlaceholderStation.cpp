@@ -11,7 +11,7 @@
 namespace fizz {
 
 namespace {
-constexpr float kHintAngle = 45;     // the finger points up and to the left
+constexpr float kHintAngle = 45;      // the finger points up and to the left
 constexpr float kHintOffset = 0.55f;  // fingertip below right of the button's centre
 constexpr float kHintBob = 0.3f;
 }  // namespace
@@ -29,11 +29,16 @@ void PlaceholderStation::start() {
 }
 
 void PlaceholderStation::press() {
-  if (unlocks == "labelling1") states::labelling1 = true;
-  else if (unlocks == "bottlefilling1") states::bottlefilling1 = true;
-  else if (unlocks == "packing1") states::packing1 = true;
-  else if (unlocks == "delivery1") states::delivery1 = true;
-  else if (!unlocks.empty()) Log::warnOnce("PlaceholderStation." + unlocks, "PlaceholderStation: no flag \"" + unlocks + "\"");
+  if (unlocks == "labelling1")
+    states::labelling1 = true;
+  else if (unlocks == "bottlefilling1")
+    states::bottlefilling1 = true;
+  else if (unlocks == "packing1")
+    states::packing1 = true;
+  else if (unlocks == "delivery1")
+    states::delivery1 = true;
+  else if (!unlocks.empty())
+    Log::warnOnce("PlaceholderStation." + unlocks, "PlaceholderStation: no flag \"" + unlocks + "\"");
   if (sceneNumber >= 0) LoadingScene::LoadScene(sceneNumber);
 }
 

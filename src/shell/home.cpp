@@ -5,8 +5,6 @@
 
 namespace fizz {
 
-void home::press() {
-  LoadingScene::LoadScene(0);
-}
+void home::press() { LoadingScene::LoadScene(0); }
 
 }  // namespace fizz

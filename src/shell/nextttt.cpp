@@ -5,8 +5,6 @@
 
 namespace fizz {
 
-void nextttt::press() {
-  LoadingScene::LoadScene(1);
-}
+void nextttt::press() { LoadingScene::LoadScene(1); }
 
 }  // namespace fizz
