@@ -261,5 +261,46 @@ TEST_F(ShellFlow, LockedDeliveryButtonArmsTheNextLoadingScreensInterstitial) {
   EXPECT_EQ(ad->shown, 1);
 }
 
+// The placeholders make the whole trip walkable by tapping where the hint
+// points: menu, every station after "Processing" (whose completion is set
+// here), the drive, the shop and home again.
+TEST_F(ShellFlow, WholeTripCanBeWalkedFromTheMenuAndBack) {
+  load("Main Menu");
+  frames(1);
+  click("Canvas/Play Button");
+  ASSERT_EQ(e().sceneName(), "LevelSelection");
+  states::labelling1 = true;  // what "Processing"'s completion button sets
+  struct Step {
+    const char* button;
+    const char* station;
+    const char* openLock;  // hidden once the station before is done
+  } steps[] = {
+      {"Canvas/Labeling Button", "Labeling", "Canvas/Labeling Lock"},
+      {"Canvas/Filling Button", "bottleFilling", "Canvas/Filling Lock"},
+      {"Canvas/Packing Button", "Packing", "Canvas/Packing Lock"},
+  };
+  for (const Step& s : steps) {
+    frames(1);
+    EXPECT_FALSE(need(s.openLock).activeSelf()) << s.station;
+    click(s.button);
+    ASSERT_EQ(e().sceneName(), s.station);
+    frames(1);
+    ASSERT_TRUE(Indicator::last.pointed);
+    tap(Indicator::last.bob);  // where the hand taps
+    ASSERT_GT(runUntil("LevelSelection"), 0) << s.station;
+  }
+  frames(1);
+  EXPECT_FALSE(need("Canvas/Delivery Lock").activeSelf());
+  click("Canvas/Delivery Button");
+  ASSERT_EQ(e().sceneName(), "Delivery");
+  frames(1);
+  tap(Indicator::last.bob);
+  ASSERT_GT(runUntil("DeliverySubScene"), 0);
+  frames(1);
+  tap(at("home"));
+  ASSERT_GT(runUntil("Main Menu"), 0);
+  EXPECT_TRUE(states::labelling1 && states::bottlefilling1 && states::packing1 && states::delivery1);
+}
+
 }  // namespace
 }  // namespace fizz::test
