@@ -24,12 +24,12 @@ class ShellFlow : public ShellTest {
     frames(1);
     sounds();
   }
-  // Whether a scene load of `scene` was made: it is current, or its file is
-  // not there yet (another station's scene still being built).
+  // Whether a load of `scene` was made: it is current, or the engine reported
+  // why it could not build it (another station's scene still being built).
   bool requested(const std::string& scene) {
     if (e().sceneName() == scene) return true;
     for (auto& l : logLines())
-      if (l.find("scene \"" + scene + "\": file") != std::string::npos) return true;
+      if (l.rfind("scene \"" + scene + "\"", 0) == 0) return true;
     return false;
   }
   bool clickPlayed() {
