@@ -316,7 +316,9 @@ bool Builder::components(SceneObject& o, const json& list, const std::string& pt
       ok = false;
       continue;
     }
-    if (c.contains("script")) {
+    // A component with a "type" is a built-in one (a button has a "script"
+    // key of its own); without one, a "script" names a script class.
+    if (!c.contains("type") && c.contains("script")) {
       ok &= script(o, c, p);
       continue;
     }

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/scene_file.h"
 #include "platform/sprite.h"
+#include "platform/ui.h"
 #include "support/probe.h"
 #include "support/temp_dir.h"
 
@@ -123,6 +124,21 @@ TEST_F(SceneTest, PrefabInstancesTakeParametersAndLocalReferences) {
   EXPECT_EQ(p0->count, 3) << "a whole-string parameter keeps its number type";
   EXPECT_EQ(p0->other.get(), roots[0]->findChild("Cap"));
   EXPECT_EQ(roots[1]->get<Probe>()->other.get(), roots[1]->findChild("Cap"));
+}
+
+TEST_F(SceneTest, AButtonNamesItsTargetsScriptWithoutBecomingAScript) {
+  LoadContext ctx(*engine, "t.json");
+  auto roots = read(R"({"objects": [{"name": "Play", "components": [
+    {"type": "UiButton", "target": "Menu", "script": "Probe", "method": "add", "arg": 2}]},
+    {"name": "Menu", "components": [{"script": "Probe"}]}]})",
+                    ctx);
+  ASSERT_TRUE(ctx.ok()) << ctx.errors().front().message();
+  EXPECT_EQ(roots[0]->get<Probe>(), nullptr);
+  UiButton* b = roots[0]->get<UiButton>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->script, "Probe");
+  EXPECT_EQ(b->target.get(), roots[1].get());
+  EXPECT_EQ(std::get<int>(b->arg), 2);
 }
 
 TEST_F(SceneTest, ReferencesResolveAfterTheWholeFileIsBuilt) {
