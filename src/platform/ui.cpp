@@ -32,7 +32,8 @@ void UiButton::click() {
   }
   for (auto& c : t->components()) {
     auto* s = dynamic_cast<Script*>(c.get());
-    if (s && (script.empty() || script == s->typeName())) {
+    // No class named: the first script that has the method.
+    if (s && (script.empty() ? s->classDesc().method(method) != nullptr : script == s->typeName())) {
       s->callMethod(method, arg);
       return;
     }
