@@ -22,6 +22,7 @@ struct AppOptions {
   std::string replay;         // --replay FILE
   int hashEvery = 0;          // --hash-every N
   std::string until;          // --until SCENE (autoplay)
+  std::string choose;         // --choose NAME (autoplay): a choice the bot's scene scripts ask for
   std::string screenshot;     // --screenshot FILE.png (offscreen)
   std::string screenshotDir;  // --screenshot-dir DIR (autoplay offscreen)
   bool offscreen = false;

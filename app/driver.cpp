@@ -1,11 +1,84 @@
-// The automation driver (being written).
+// The automation driver mode: JSON commands on standard input, one JSON
+// reply per line on standard output, logs and state hashes on standard
+// error. Settings live in memory unless FIZZ_DATA_DIR names a folder, so
+// automation never touches a player's answers.
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
 
 #include "app.h"
+#include "automation/driver.h"
+#include "game.h"
+#include "platform/log.h"
+#include "platform/presenter.h"
+#include "platform/settings.h"
 
 namespace fizz {
-int runDriver(const AppOptions&) {
-  std::fprintf(stderr, "fizzworks: the driver is not built yet\n");
-  return 1;
+
+int runDriver(const AppOptions& opt) {
+  registerGameScripts();
+  if (opt.quiet) Log::setEcho(false);
+  std::unique_ptr<Settings> settings;
+  if (std::getenv("FIZZ_DATA_DIR")) settings = std::make_unique<Settings>();
+  EngineConfig cfg;
+  cfg.dataDirs = opt.dataDirs;
+  cfg.seed = opt.seed;
+  cfg.settings = settings.get();
+  Engine engine(cfg);
+  engine.loadProject();
+
+  DriverOptions dopt;
+  dopt.dt = opt.dt;
+  dopt.seed = opt.seed;
+  dopt.hashEvery = opt.hashEvery;
+  if (!opt.screenshotDir.empty()) dopt.screenshotDir = opt.screenshotDir;
+  dopt.makePresenter = [](Engine& e) -> std::unique_ptr<Presenter> {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return makeOffscreenPresenter(e);
+  };
+  Driver driver(engine, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, dopt);
+
+  if (!opt.record.empty() && !opt.replay.empty()) {
+    std::fprintf(stderr, "fizzworks: --record and --replay cannot be used together\n");
+    return 2;
+  }
+  std::string error;
+  if (!opt.replay.empty()) {
+    if (!opt.scene.empty()) std::fprintf(stderr, "fizzworks: --scene is ignored with --replay (the recording has its own)\n");
+    if (!driver.session().replay(opt.replay, error)) {
+      std::fprintf(stderr, "fizzworks: replay stopped: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "fizzworks: replayed %llu frames of %s\n",
+                 static_cast<unsigned long long>(driver.session().replayedFrames()), opt.replay.c_str());
+  } else {
+    if (!opt.record.empty() && !driver.session().startRecording(opt.record, error)) {
+      std::fprintf(stderr, "fizzworks: %s\n", error.c_str());
+      return 1;
+    }
+    if (!opt.scene.empty()) {
+      const bool file = opt.scene.size() > 5 && opt.scene.substr(opt.scene.size() - 5) == ".json";
+      nlohmann::json op = {{"op", "loadNow"}, {file ? "file" : "scene", opt.scene}};
+      if (std::string why = driver.session().apply(op); !why.empty()) {
+        std::fprintf(stderr, "fizzworks: %s\n", why.c_str());
+        return 1;
+      }
+    }
+  }
+
+  std::ios::sync_with_stdio(false);
+  std::string line;
+  while (!driver.quitRequested() && std::getline(std::cin, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string reply = driver.handle(line) + "\n";
+    std::fwrite(reply.data(), 1, reply.size(), stdout);
+    std::fflush(stdout);
+  }
+  driver.session().stopRecording();
+  return 0;
 }
+
 }  // namespace fizz

@@ -16,6 +16,8 @@ void usage() {
       "                        offscreen and save a screenshot of each scene\n"
       "  --autoplay            the playthrough bot plays from \"Main Menu\"\n"
       "  --until SCENE         with --autoplay: stop when SCENE is reached\n"
+      "  --choose NAME         with --autoplay: the choice to make where a scene offers one\n"
+      "                        (the flavour: apple, orange, grapes, vanilla)\n"
       "  --driver              automation: JSON lines on standard input and output\n"
       "  --offscreen           SDL's offscreen video driver and dummy audio\n"
       "  --screenshot FILE     with --offscreen: save the last frame as PNG\n"
@@ -96,6 +98,8 @@ int main(int argc, char** argv) {
       opt.hashEvery = static_cast<int>(count(100000000));
     } else if (a == "--until") {
       opt.until = value();
+    } else if (a == "--choose") {
+      opt.choose = value();
     } else if (a == "--screenshot") {
       opt.screenshot = value();
     } else if (a == "--screenshot-dir") {

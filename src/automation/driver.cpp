@@ -1,0 +1,407 @@
+// The driver's commands. Each checks its request completely before it
+// changes anything and answers a request it cannot do with {"error": "cmd:
+// what is wrong"}; the driver then goes on with the next line. Replies are
+// JSON with invalid UTF-8 replaced, so a reply is always one valid line.
+#include "automation/driver.h"
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+#include "automation/actions.h"
+#include "automation/inspect.h"
+#include "automation/state_hash.h"
+#include "platform/log.h"
+#include "platform/scene_file.h"
+#include "platform/script.h"
+#include "platform/settings.h"
+#include "platform/sound.h"
+#include "shell/Indicator.h"
+
+namespace fizz {
+
+using nlohmann::json;
+
+namespace {
+constexpr long long kMaxFrames = 10000000;  // per step command: about 46 hours at 60 frames a second
+constexpr float kMaxDt = 60;                // seconds per frame
+
+[[noreturn]] void fail(std::string message) { throw CommandError{std::move(message)}; }
+
+std::string kindOf(const json& j) {
+  switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a text";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    case json::value_t::number_float: return "a number with a fraction";
+    default: return "a number";
+  }
+}
+
+std::string needText(const json& r, const char* key) {
+  auto it = r.find(key);
+  if (it == r.end()) fail(std::string("missing \"") + key + "\"");
+  if (!it->is_string()) fail(std::string("\"") + key + "\" must be a text, not " + kindOf(*it));
+  return it->get<std::string>();
+}
+
+long long intOr(const json& r, const char* key, long long fallback, long long lo, long long hi) {
+  auto it = r.find(key);
+  if (it == r.end()) return fallback;
+  const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (!it->is_number_integer()) fail(std::string("\"") + key + "\" must be a whole number" + range + ", not " + kindOf(*it));
+  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+    fail(std::string("\"") + key + "\" must be" + range);
+  const long long v = it->get<long long>();
+  if (v < lo || v > hi) fail(std::string("\"") + key + "\" must be" + range);
+  return v;
+}
+
+long long needInt(const json& r, const char* key, long long lo, long long hi) {
+  if (!r.contains(key)) fail(std::string("missing \"") + key + "\"");
+  return intOr(r, key, 0, lo, hi);
+}
+
+float dtOf(const json& r, float fallback) {
+  auto it = r.find("dt");
+  if (it == r.end()) return fallback;
+  if (!it->is_number()) fail("\"dt\" must be a number of seconds, not " + kindOf(*it));
+  const double v = it->get<double>();
+  if (!(v >= 0 && v <= kMaxDt)) fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxDt)) + " seconds");
+  return static_cast<float>(v);
+}
+
+Vec2 vec2Of(const json& j, const char* key) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3 || !j[0].is_number() || !j[1].is_number())
+    fail(std::string("\"") + key + "\" must be [x, y] numbers, not " + (j.is_array() ? "that array" : kindOf(j)));
+  const Vec2 v{j[0].get<float>(), j[1].get<float>()};
+  if (!std::isfinite(v.x) || !std::isfinite(v.y)) fail(std::string("\"") + key + "\" is out of range");
+  return v;
+}
+
+const ClassDesc& needClass(const std::string& cls) {
+  const ClassDesc* d = ScriptRegistry::instance().find(cls);
+  if (!d) fail("unknown script class \"" + cls + "\"");
+  return *d;
+}
+
+SceneObject& needObject(const Engine& e, const std::string& path) {
+  SceneObject* o = e.findPath(path);
+  if (!o) fail("no object at \"" + path + "\"");
+  return *o;
+}
+
+Script& needScript(SceneObject& o, const std::string& cls) {
+  for (auto& c : o.components())
+    if (auto* s = dynamic_cast<Script*>(c.get()); s && cls == s->typeName()) return *s;
+  fail("no script " + cls + " on \"" + o.path() + "\"");
+}
+
+json frameReply(const Engine& e) { return {{"frame", e.time().frameCount}}; }
+
+// The last warning or error logged since `from` (for a reason to give).
+std::string loggedReason(std::size_t from) {
+  const auto& lines = Log::peek();
+  for (std::size_t i = lines.size(); i > from; --i)
+    if (lines[i - 1].level != LogLevel::Debug) return ": " + lines[i - 1].text;
+  return {};
+}
+}  // namespace
+
+Driver::Driver(Engine& engine, Sink notes, DriverOptions options)
+    : engine_(engine), session_(engine), options_(std::move(options)) {
+  session_.setHashEvery(options_.hashEvery, std::move(notes));
+  addBuiltins();
+}
+
+void Driver::addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+void Driver::runFrames(long long frames, float dt) {
+  for (long long i = 0; i < frames; ++i) session_.step(dt);
+}
+
+void Driver::applyOrThrow(const json& op) {
+  if (std::string why = session_.apply(op); !why.empty()) fail(why);
+}
+
+std::string Driver::handle(const std::string& line) {
+  json reply;
+  json req = json::parse(line, nullptr, false);
+  if (req.is_discarded()) {
+    reply = {{"error", "not JSON: " + (line.size() > 80 ? line.substr(0, 80) + "..." : line)}};
+  } else if (!req.is_object()) {
+    reply = {{"error", "a command is a JSON object, not " + kindOf(req)}};
+  } else {
+    reply = dispatch(req);
+    if (req.contains("id")) reply["id"] = req["id"];
+  }
+  return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json Driver::dispatch(const json& req) {
+  auto c = req.find("cmd");
+  if (c == req.end()) return {{"error", "missing \"cmd\""}};
+  if (!c->is_string()) return {{"error", "\"cmd\" must be a text, not " + kindOf(*c)}};
+  const std::string cmd = c->get<std::string>();
+  auto it = commands_.find(cmd);
+  if (it == commands_.end()) return {{"error", "unknown command \"" + cmd + "\""}};
+  try {
+    return it->second(req);
+  } catch (const CommandError& e) {
+    return {{"error", cmd + ": " + e.message}};
+  } catch (const std::exception& e) {
+    return {{"error", cmd + ": " + e.what()}};
+  }
+}
+
+Vec2 Driver::pointOf(const json& r, const std::string& cmd) const {
+  const bool world = r.contains("world"), screen = r.contains("screen");
+  if (world == screen) fail("give either \"world\": [x, y] or \"screen\": [px, py]");
+  if (screen) return vec2Of(r["screen"], "screen");
+  const Vec2 w = vec2Of(r["world"], "world");
+  auto s = worldToScreen(engine_, w);
+  if (!s) fail("no main camera to place a world point (give \"screen\")");
+  (void)cmd;
+  return *s;
+}
+
+json Driver::press(Vec2 screen) {
+  // What the press will hit, for UI elements (which do not become the
+  // pressed object) and for objects the press itself destroys.
+  SceneObject* pre = engine_.hitTest(screen);
+  const ObjectHandle preHandle = pre;
+  const std::string prePath = pre ? pre->path() : "";
+  const bool preUi = pre && isUiObject(*pre);
+  session_.pointerDown(screen);
+  runFrames(1, options_.dt);
+  json hit = nullptr;
+  if (SceneObject* p = engine_.pressedObject()) hit = p->path();
+  else if (pre && (preUi || !preHandle.get())) hit = prePath;
+  json reply = frameReply(engine_);
+  reply["hit"] = hit;
+  return reply;
+}
+
+json Driver::screenshot(const json& r) {
+  const std::string rel = needText(r, "path");
+  const std::filesystem::path p(rel);
+  bool ok = !rel.empty() && p.is_relative() && p.has_filename() && p.extension() == ".png";
+  for (auto& part : p)
+    if (part == "..") ok = false;
+  if (!ok) fail("\"path\" must be a relative file name ending in .png (no \"..\"); it is saved under the screenshot folder");
+  if (!presenterTried_) {
+    presenterTried_ = true;
+    if (options_.makePresenter) presenter_ = options_.makePresenter(engine_);
+  }
+  if (!presenter_) fail("no renderer in this build: screenshots need the SDL backend");
+  const std::filesystem::path full = std::filesystem::path(options_.screenshotDir) / p;
+  std::error_code ec;
+  if (full.has_parent_path()) std::filesystem::create_directories(full.parent_path(), ec);
+  presenter_->present(engine_.drawList());
+  std::string why;
+  if (!presenter_->screenshot(full.string(), why)) fail(why.empty() ? "the screenshot could not be saved" : why);
+  json reply = frameReply(engine_);
+  reply["path"] = full.string();
+  return reply;
+}
+
+void Driver::addBuiltins() {
+  Engine& e = engine_;
+
+  addCommand("load", [this, &e](const json& r) {
+    const std::string scene = needText(r, "scene");
+    const float dt = dtOf(r, options_.dt);
+    if (!e.sceneEntry(scene)) fail("no scene \"" + scene + "\" in the scene list");
+    const std::uint64_t before = e.scenesLoaded();
+    const std::size_t logFrom = Log::peek().size();
+    applyOrThrow({{"op", "load"}, {"scene", scene}});
+    runFrames(1, dt);
+    if (e.scenesLoaded() == before || e.sceneName() != scene)
+      fail("scene \"" + scene + "\" did not load" + loggedReason(logFrom));
+    json reply = frameReply(e);
+    reply["scene"] = scene;
+    return reply;
+  });
+
+  addCommand("scene", [&e](const json&) {
+    return json{{"scene", e.sceneName().empty() ? json(nullptr) : json(e.sceneName())}};
+  });
+
+  addCommand("step", [this, &e](const json& r) {
+    const long long n = intOr(r, "frames", 1, 0, kMaxFrames);
+    const float dt = dtOf(r, options_.dt);
+    runFrames(n, dt);
+    return json{{"frame", e.time().frameCount}, {"time", e.time().time}};
+  });
+
+  addCommand("press", [this, &e](const json& r) {
+    const Vec2 s = pointOf(r, "press");
+    if (e.input().pointerHeld()) fail("the pointer is already down (release it first)");
+    return press(s);
+  });
+
+  addCommand("move", [this, &e](const json& r) {
+    const Vec2 s = pointOf(r, "move");
+    session_.pointerMove(s);
+    runFrames(1, options_.dt);
+    return frameReply(e);
+  });
+
+  addCommand("release", [this, &e](const json&) {
+    if (!e.input().pointerHeld()) fail("the pointer is not down");
+    session_.pointerUp(e.input().pointerPosition());
+    runFrames(1, options_.dt);
+    return frameReply(e);
+  });
+
+  addCommand("tap", [this, &e](const json& r) {
+    const Vec2 s = pointOf(r, "tap");
+    if (e.input().pointerHeld()) fail("the pointer is already down (release it first)");
+    json reply = press(s);
+    session_.pointerUp(s);
+    runFrames(1, options_.dt);
+    reply["frame"] = e.time().frameCount;
+    return reply;
+  });
+
+  addCommand("back", [this, &e](const json&) {
+    session_.backKey();
+    runFrames(1, options_.dt);
+    return frameReply(e);
+  });
+
+  addCommand("find", [&e](const json& r) {
+    SceneObject* o = e.findPath(needText(r, "path"));
+    if (!o) return json{{"found", false}};
+    json j = describeObject(e, *o);
+    j["found"] = true;
+    return j;
+  });
+
+  addCommand("findscript", [&e](const json& r) {
+    const std::string cls = needText(r, "class");
+    needClass(cls);
+    json paths = json::array();
+    e.forEachObject([&](SceneObject& o) {
+      for (auto& c : o.components())
+        if (dynamic_cast<Script*>(c.get()) && cls == c->typeName()) {
+          paths.push_back(o.path());
+          break;
+        }
+    });
+    return json{{"paths", paths}};
+  });
+
+  addCommand("call", [this, &e](const json& r) {
+    json op = {{"op", "call"},
+               {"path", needText(r, "path")},
+               {"script", needText(r, "script")},
+               {"method", needText(r, "method")}};
+    if (r.contains("arg")) op["arg"] = r["arg"];
+    applyOrThrow(op);
+    json reply = frameReply(e);
+    reply["ok"] = true;
+    return reply;
+  });
+
+  addCommand("tree", [&e](const json&) { return json{{"roots", describeTree(e)}}; });
+
+  addCommand("get", [](const json& r) {
+    json value;
+    if (std::string why = readClassState(needText(r, "class"), needText(r, "field"), value); !why.empty()) fail(why);
+    return json{{"value", value}};
+  });
+
+  addCommand("set", [this](const json& r) {
+    if (!r.contains("value")) fail("missing \"value\"");
+    applyOrThrow({{"op", "set"}, {"class", needText(r, "class")}, {"field", needText(r, "field")}, {"value", r["value"]}});
+    return json{{"ok", true}};
+  });
+
+  addCommand("field", [&e](const json& r) {
+    const std::string path = needText(r, "path"), cls = needText(r, "script"), field = needText(r, "field");
+    const ClassDesc& d = needClass(cls);
+    const FieldDesc* f = d.field(field);
+    if (!f) {
+      std::string have;
+      for (auto& x : d.fields) have += (have.empty() ? "" : ", ") + x.name;
+      fail("class " + cls + " has no field \"" + field + "\" (it has: " + (have.empty() ? "none" : have) + ")");
+    }
+    Script& s = needScript(needObject(e, path), cls);
+    return json{{"value", fieldToJson(*f, &s)}};
+  });
+
+  addCommand("hint", [](const json&) {
+    const Indicator::Hint& h = Indicator::last;
+    const SceneObject* p = Indicator::indicator.get();
+    json world = nullptr;
+    if (p) world = toJson(Vec2{p->transform().position().x, p->transform().position().y});
+    return json{{"active", h.pointed && p && p->activeInHierarchy()},
+                {"start", toJson(h.start)},
+                {"angle", h.angle},
+                {"bob", toJson(h.bob)},
+                {"world", world}};
+  });
+
+  addCommand("log", [](const json&) {
+    json lines = json::array();
+    for (auto& l : Log::take()) lines.push_back(l.text);
+    return json{{"lines", lines}};
+  });
+
+  addCommand("sounds", [&e](const json&) {
+    json events = json::array();
+    if (NullAudio* a = e.nullAudio())
+      for (auto& s : a->takeEvents()) events.push_back({{"source", s.source}, {"clip", s.clip}, {"action", s.action}});
+    return json{{"events", events}};
+  });
+
+  addCommand("prefs", [&e](const json&) {
+    json prefs = json::object();
+    for (auto& [k, v] : e.settings().all()) prefs[k] = v;
+    return json{{"prefs", prefs}};
+  });
+
+  addCommand("setpref", [this](const json& r) {
+    const std::string key = needText(r, "key");
+    const long long v = needInt(r, "value", INT_MIN, INT_MAX);
+    applyOrThrow({{"op", "setpref"}, {"key", key}, {"value", v}});
+    return json{{"ok", true}};
+  });
+
+  addCommand("delpref", [this](const json& r) {
+    applyOrThrow({{"op", "delpref"}, {"key", needText(r, "key")}});
+    return json{{"ok", true}};
+  });
+
+  addCommand("restart", [this, &e](const json&) {
+    applyOrThrow({{"op", "restart"}, {"seed", options_.seed}, {"scene", options_.startScene}});
+    json reply = frameReply(e);
+    reply["scene"] = e.sceneName();
+    return reply;
+  });
+
+  addCommand("seed", [this](const json& r) {
+    const long long v = needInt(r, "value", 0, LLONG_MAX);
+    applyOrThrow({{"op", "seed"}, {"value", v}});
+    options_.seed = static_cast<std::uint64_t>(v);
+    return json{{"ok", true}};
+  });
+
+  addCommand("ads", [](const json&) -> json { fail("the ads commands are not available in this build yet"); });
+
+  addCommand("screenshot", [this](const json& r) { return screenshot(r); });
+
+  addCommand("hash", [&e](const json&) {
+    return json{{"frame", e.time().frameCount}, {"hash", hashText(stateHash(e))}};
+  });
+
+  addCommand("quit", [this](const json&) {
+    quit_ = true;
+    return json{{"ok", true}};
+  });
+}
+
+}  // namespace fizz

@@ -1,0 +1,232 @@
+// Recording and replay. Runs of frames are written when something else
+// happens or the recording stops, every line is flushed as written, so a
+// session that ends abruptly keeps all but its last run of frames. Numbers
+// are written as the doubles of the floats they hold, which read back to
+// the same floats.
+#include "automation/recorder.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "automation/actions.h"
+#include "automation/state_hash.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+
+namespace fizz {
+
+using nlohmann::json;
+
+namespace {
+constexpr int kVersion = 1;
+constexpr std::uint64_t kMaxRunFrames = 100000000;  // per entry; far above any session
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A restart whose scene did not load still made a new process.
+bool halfDoneRestart(const json& op, const std::string& why) {
+  return op.is_object() && op.contains("op") && op["op"] == "restart" && why.rfind("a new process", 0) == 0;
+}
+
+bool readVec2(const json& j, Vec2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+}  // namespace
+
+Session::Session(Engine& engine) : engine_(engine) {}
+
+Session::~Session() { stopRecording(); }
+
+bool Session::startRecording(const std::string& file, std::string& error) {
+  stopRecording();
+  file_ = std::fopen(file.c_str(), "wb");
+  if (!file_) {
+    error = "cannot write the recording \"" + file + "\": " + std::strerror(errno);
+    return false;
+  }
+  fileName_ = file;
+  writeFailed_ = false;
+  json prefs = json::object();
+  for (auto& [k, v] : engine_.settings().all()) prefs[k] = v;
+  const Vec2 w = engine_.windowSize();
+  write({{"recording", "fizzworks"},
+         {"version", kVersion},
+         {"seed", engine_.random().state()},
+         {"window", {w.x, w.y}},
+         {"prefs", prefs}});
+  return true;
+}
+
+void Session::stopRecording() {
+  if (!file_) return;
+  flushFrames();
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+void Session::setHashEvery(int frames, Sink sink) {
+  hashEvery_ = frames > 0 ? frames : 0;
+  hashSink_ = std::move(sink);
+}
+
+void Session::write(const json& entry) {
+  if (!file_ || writeFailed_) return;
+  const std::string line = entry.dump() + "\n";
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+    writeFailed_ = true;
+    Log::error("recording \"" + fileName_ + "\": writing failed; the rest of this session is not recorded");
+  }
+}
+
+void Session::flushFrames() {
+  if (runCount_ == 0) return;
+  write({{"frame", runFrom_}, {"frames", runCount_}, {"dt", static_cast<double>(runDt_)}});
+  runCount_ = 0;
+}
+
+std::uint64_t Session::nextFrame() const { return engine_.time().frameCount + 1; }
+
+void Session::input(const char* kind, const Vec2* screen) {
+  if (!file_) return;
+  flushFrames();
+  json e = {{"frame", nextFrame()}, {"input", kind}};
+  if (screen) e["screen"] = {static_cast<double>(screen->x), static_cast<double>(screen->y)};
+  write(e);
+}
+
+void Session::pointerDown(Vec2 screen) {
+  input("down", &screen);
+  engine_.input().pointerDown(screen);
+}
+
+void Session::pointerMove(Vec2 screen) {
+  input("move", &screen);
+  engine_.input().pointerMove(screen);
+}
+
+void Session::pointerUp(Vec2 screen) {
+  input("up", &screen);
+  engine_.input().pointerUp(screen);
+}
+
+void Session::backKey() {
+  input("back", nullptr);
+  engine_.input().backKey();
+}
+
+std::string Session::apply(const json& op) {
+  std::string why = applyOp(engine_, op);
+  if ((why.empty() || halfDoneRestart(op, why)) && file_) {
+    flushFrames();
+    write({{"frame", nextFrame()}, {"op", op}});
+  }
+  return why;
+}
+
+void Session::step(float dt) {
+  if (file_) {
+    if (runCount_ > 0 && (!sameBits(dt, runDt_) || runCount_ >= kMaxRunFrames)) flushFrames();
+    if (runCount_ == 0) {
+      runFrom_ = nextFrame();
+      runDt_ = dt;
+    }
+    ++runCount_;
+  }
+  engine_.step(dt);
+  if (hashEvery_ > 0 && hashSink_ && engine_.time().frameCount % static_cast<std::uint64_t>(hashEvery_) == 0)
+    hashSink_("hash frame " + std::to_string(engine_.time().frameCount) + ": " + hashText(stateHash(engine_)));
+}
+
+bool Session::replay(const std::string& file, std::string& error) {
+  replayedFrames_ = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the recording \"" + file + "\"";
+    return false;
+  }
+  std::string line;
+  std::size_t lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    error = file + ":" + std::to_string(lineNo) + ": " + why;
+    return false;
+  };
+  bool headerSeen = false;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    json e = json::parse(line, nullptr, false);
+    if (e.is_discarded() || !e.is_object()) return fail("not a JSON object");
+    if (!headerSeen) {
+      if (e.value("recording", "") != "fizzworks") return fail("not a fizzworks recording (no header)");
+      if (!e.contains("version") || e["version"] != kVersion)
+        return fail("recording version " + (e.contains("version") ? e["version"].dump() : "?") +
+                    " (this build reads version " + std::to_string(kVersion) + ")");
+      if (!e.contains("seed") || !e["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number");
+      Vec2 window{};
+      if (!e.contains("window") || !readVec2(e["window"], window) || window.x < 1 || window.y < 1)
+        return fail("\"window\" must be [width, height]");
+      if (!e.contains("prefs") || !e["prefs"].is_object()) return fail("\"prefs\" must be an object");
+      for (auto& [k, v] : e["prefs"].items())
+        if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+          return fail("setting \"" + k + "\" must be a whole number");
+      engine_.resetProcess();
+      engine_.random().seed(e["seed"].get<std::uint64_t>());
+      engine_.setWindowSize(window);
+      // Settings as the session began (tests and the driver keep them in memory).
+      std::map<std::string, int, std::less<>> prefs;
+      for (auto& [k, v] : e["prefs"].items()) prefs[k] = v.get<int>();
+      Settings& settings = engine_.settings();
+      if (settings.all() != prefs) {
+        settings.deleteAll();
+        for (auto& [k, v] : prefs) settings.setInt(k, v);
+      }
+      headerSeen = true;
+      continue;
+    }
+    if (!e.contains("frame") || !e["frame"].is_number_unsigned()) return fail("\"frame\" must be a whole number");
+    const std::uint64_t frame = e["frame"].get<std::uint64_t>();
+    if (frame != nextFrame())
+      return fail("entry for frame " + std::to_string(frame) + ", but the replay is before frame " +
+                  std::to_string(nextFrame()));
+    if (e.contains("frames")) {
+      if (!e["frames"].is_number_unsigned() || e["frames"].get<std::uint64_t>() > kMaxRunFrames)
+        return fail("\"frames\" must be a whole number up to " + std::to_string(kMaxRunFrames));
+      if (!e.contains("dt") || !e["dt"].is_number()) return fail("\"dt\" must be a number");
+      const float dt = e["dt"].get<float>();
+      if (!std::isfinite(dt) || dt < 0) return fail("\"dt\" must be a frame time of 0 or more");
+      const std::uint64_t n = e["frames"].get<std::uint64_t>();
+      for (std::uint64_t i = 0; i < n; ++i) step(dt);
+      replayedFrames_ += n;
+    } else if (e.contains("input")) {
+      const std::string kind = e["input"].is_string() ? e["input"].get<std::string>() : "";
+      if (kind == "back") {
+        backKey();
+        continue;
+      }
+      Vec2 s{};
+      if (!e.contains("screen") || !readVec2(e["screen"], s)) return fail("\"screen\" must be [x, y]");
+      if (kind == "down") pointerDown(s);
+      else if (kind == "move") pointerMove(s);
+      else if (kind == "up") pointerUp(s);
+      else return fail("unknown input " + e["input"].dump());
+    } else if (e.contains("op")) {
+      std::string why = apply(e["op"]);
+      // A restart whose scene did not load was recorded as it happened.
+      if (!why.empty() && !halfDoneRestart(e["op"], why)) return fail(why);
+    } else {
+      return fail("an entry needs \"frames\", \"input\" or \"op\"");
+    }
+  }
+  if (!headerSeen) {
+    error = file + ": empty recording";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fizz
