@@ -1,0 +1,182 @@
+// Mixer channels per sound source. The source's slot id names its owner, so
+// a source that survives scene loads (the music) keeps its channel and
+// plays on; a source going away halts and frees its channels. Whether a
+// source plays is asked of the mixer, which counts a paused channel as playing.
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/object.h"
+
+namespace fizz {
+namespace {
+constexpr int kStartChannels = 16;
+}
+
+SdlAudio::SdlAudio() {
+  if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferSamples, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+    error_ = Mix_GetError();
+    return;
+  }
+  open_ = true;
+  channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kStartChannels)));
+}
+
+SdlAudio::~SdlAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+}
+
+int SdlAudio::volumeOf(float v) {
+  if (!std::isfinite(v)) v = 0;
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = nullptr;
+  if (const ClipRegistry::Info* info = ClipRegistry::find(name)) {
+    c = Mix_LoadWAV(info->file.c_str());
+    if (!c) Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" (" + info->file + ") cannot be read: " +
+                                               Mix_GetError() + "; it is silent");
+  } else {
+    Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" is not in the clip list; it is silent");
+  }
+  chunks_[name] = c;
+  return c;
+}
+
+void SdlAudio::preload(const std::string& clipName) {
+  if (open_) chunk(clipName);
+}
+
+int SdlAudio::freeChannel() {
+  for (std::size_t i = 0; i < channels_.size(); ++i) {
+    Channel& ch = channels_[i];
+    // Free, a finished one-shot, or the own channel of a source gone unnoticed.
+    const bool unowned = ch.owner.generation == 0 || (ch.own && !ch.source.get());
+    if ((unowned || !ch.own) && !Mix_Playing(static_cast<int>(i))) {
+      ch = {};
+      return static_cast<int>(i);
+    }
+  }
+  const std::size_t before = channels_.size();
+  const int now = Mix_AllocateChannels(static_cast<int>(before * 2));
+  channels_.resize(static_cast<std::size_t>(std::max<int>(now, static_cast<int>(before))));
+  if (channels_.size() == before) return -1;
+  return static_cast<int>(before);
+}
+
+int SdlAudio::ownChannel(SoundSource& source) {
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].own && channels_[i].owner == source.slotId()) return static_cast<int>(i);
+  const int ch = freeChannel();
+  if (ch >= 0) channels_[static_cast<std::size_t>(ch)] = {source.slotId(), true, Handle<SoundSource>(&source), 1, -1};
+  return ch;
+}
+
+void SdlAudio::halt(SlotId owner, bool own, bool oneShots) {
+  for (std::size_t i = 0; i < channels_.size(); ++i) {
+    const Channel& ch = channels_[i];
+    if (ch.owner == owner && ((ch.own && own) || (!ch.own && oneShots))) Mix_HaltChannel(static_cast<int>(i));
+  }
+}
+
+void SdlAudio::play(SoundSource& source) {
+  if (!open_) return;
+  const int ch = ownChannel(source);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  Mix_Chunk* c = chunk(source.clip.name);
+  if (!c) return;
+  Channel& info = channels_[static_cast<std::size_t>(ch)];
+  info.applied = volumeOf(source.volume);
+  Mix_Volume(ch, info.applied);
+  if (Mix_PlayChannel(ch, c, source.loop ? -1 : 0) < 0) return;
+  if (paused_) Mix_Pause(ch);
+}
+
+void SdlAudio::stop(SoundSource& source) {
+  if (open_) halt(source.slotId(), true, true);
+}
+
+void SdlAudio::playOnce(SoundSource& source, const SoundClip& clip, float volumeScale) {
+  if (!open_) return;
+  Mix_Chunk* c = chunk(clip.name);
+  if (!c) return;
+  const int ch = freeChannel();
+  if (ch < 0) return;
+  Channel& info = channels_[static_cast<std::size_t>(ch)];
+  info = {source.slotId(), false, Handle<SoundSource>(&source), std::isfinite(volumeScale) ? volumeScale : 1, -1};
+  info.applied = volumeOf(source.volume * info.volumeScale);
+  Mix_Volume(ch, info.applied);
+  if (Mix_PlayChannel(ch, c, 0) < 0) {
+    info = {};
+    return;
+  }
+  if (paused_) Mix_Pause(ch);
+}
+
+bool SdlAudio::isPlaying(const SoundSource& source) const {
+  if (!open_) return false;
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].owner == source.slotId() && Mix_Playing(static_cast<int>(i))) return true;
+  return false;
+}
+
+int SdlAudio::channelsOf(const SoundSource& source) const {
+  int n = 0;
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].owner == source.slotId() && Mix_Playing(static_cast<int>(i))) ++n;
+  return n;
+}
+
+void SdlAudio::release(SoundSource& source) {
+  if (!open_) return;
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].owner == source.slotId()) {
+      Mix_HaltChannel(static_cast<int>(i));
+      channels_[i] = {};
+    }
+}
+
+void SdlAudio::update(float) {
+  if (!open_) return;
+  // Follow volume changes of the sources while they play.
+  for (std::size_t i = 0; i < channels_.size(); ++i) {
+    Channel& ch = channels_[i];
+    if (ch.owner.generation == 0) continue;
+    const SoundSource* s = ch.source.get();
+    if (!s) continue;
+    const int v = volumeOf(s->volume * ch.volumeScale);
+    if (v != ch.applied) {
+      ch.applied = v;
+      Mix_Volume(static_cast<int>(i), v);
+    }
+  }
+}
+
+void SdlAudio::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!open_) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+void SdlAudio::setMuted(bool muted) {
+  muted_ = muted;
+  if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+}  // namespace fizz

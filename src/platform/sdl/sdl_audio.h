@@ -1,0 +1,74 @@
+// SdlAudio: the sound backend on SDL2_mixer. Each sound source plays on a
+// mixer channel of its own (restarting a clip there); one-shots take any
+// free channel so they overlap; clips load once per run from the clip list
+// the project made. The mixer runs on SDL's audio thread, so music goes on
+// while a scene loads. Mute and pause act on every channel.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/sound.h"
+
+struct Mix_Chunk;
+
+namespace fizz {
+
+class SdlAudio : public AudioBackend {
+ public:
+  static constexpr int kFrequency = 44100;
+  static constexpr int kBufferSamples = 1024;  // output buffer: about 23 ms
+
+  // Opens the default audio device (SDL's audio subsystem must be up).
+  SdlAudio();
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // False when no device could be opened (the reason in error()).
+  bool ok() const { return open_; }
+  const std::string& error() const { return error_; }
+
+  void play(SoundSource& source) override;
+  void stop(SoundSource& source) override;
+  void playOnce(SoundSource& source, const SoundClip& clip, float volumeScale) override;
+  bool isPlaying(const SoundSource& source) const override;
+  void release(SoundSource& source) override;
+  void update(float unscaledDt) override;
+  void setPaused(bool paused) override;
+
+  void setMuted(bool muted);
+  bool muted() const { return muted_; }
+  bool paused() const { return paused_; }
+
+  // Loads clips ahead of their first play (a scene's sources).
+  void preload(const std::string& clipName);
+  // Channels in use by a source (its own and its one-shots), for tests.
+  int channelsOf(const SoundSource& source) const;
+
+ private:
+  struct Channel {
+    SlotId owner;                 // the source using it (empty: free)
+    bool own = false;             // the source's own channel, else a one-shot
+    Handle<SoundSource> source;   // for following the source's volume
+    float volumeScale = 1;
+    int applied = -1;             // mixer volume last set
+  };
+
+  Mix_Chunk* chunk(const std::string& clipName);
+  int ownChannel(SoundSource& source);
+  int freeChannel();
+  void halt(SlotId owner, bool own, bool oneShots);
+  static int volumeOf(float volume);
+
+  bool open_ = false;
+  bool muted_ = false;
+  bool paused_ = false;
+  std::string error_;
+  std::vector<Channel> channels_;
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace fizz

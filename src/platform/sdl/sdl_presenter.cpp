@@ -1,0 +1,255 @@
+// Rendering the draw list. Corners arrive with a bottom left origin and are
+// flipped here. Axis-aligned quads (nearly every sprite) go through
+// RenderCopyEx, which every renderer does fast; tilted ones through
+// RenderGeometry. A list made for another window size than the renderer's
+// output is scaled to fit (a resize between the frame and its drawing).
+#include "platform/sdl/sdl_presenter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_system.h"
+
+namespace fizz {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
+
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+void outputSize(SDL_Renderer* r, int& w, int& h) {
+  w = h = 0;
+  if (SDL_Texture* t = SDL_GetRenderTarget(r)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  else SDL_GetRendererOutputSize(r, &w, &h);
+}
+
+}  // namespace
+
+SdlPresenter::SdlPresenter(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve,
+                           bool showOnPresent)
+    : renderer_(renderer), showOnPresent_(showOnPresent) {
+  art_ = std::make_unique<SvgCache>(renderer, [resolve](const std::string& art) {
+    return resolve ? resolve("assets/" + art) : std::string();
+  });
+  text_ = std::make_unique<TextRenderer>(renderer, resolve);
+}
+
+SdlPresenter::~SdlPresenter() = default;
+
+void SdlPresenter::present(const DrawList& list) {
+  last_ = list;
+  hasLast_ = true;
+  draw(list);
+  if (showOnPresent_) SDL_RenderPresent(renderer_);
+  art_->endFrame();
+  text_->endFrame();
+}
+
+void SdlPresenter::draw(const DrawList& list) {
+  int ow = 0, oh = 0;
+  outputSize(renderer_, ow, oh);
+  const float W = list.windowSize.x > 0 ? list.windowSize.x : static_cast<float>(ow);
+  const float H = list.windowSize.y > 0 ? list.windowSize.y : static_cast<float>(oh);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetScale(renderer_, W > 0 ? ow / W : 1.0f, H > 0 ? oh / H : 1.0f);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+
+  // The view: the camera's background, and nothing drawn over the bars.
+  const Viewport& vp = list.viewport;
+  const int x0 = static_cast<int>(std::lround(vp.x)), x1 = static_cast<int>(std::lround(vp.x + vp.width));
+  const int y0 = static_cast<int>(std::lround(H - vp.y - vp.height)), y1 = static_cast<int>(std::lround(H - vp.y));
+  const SDL_Rect view{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g), channel(list.clearColor.b),
+                         255);
+  SDL_RenderFillRect(renderer_, &view);
+  SDL_RenderSetClipRect(renderer_, &view);
+
+  for (const DrawItem& item : list.items)
+    if (item.kind == DrawItem::Kind::Quad && item.art) art_->need(item.art, item.pixelSize);
+  art_->finishNeeds();
+
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Text) text_->draw(item, list.textOf(item), H);
+    else drawQuad(item, H);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPresenter::drawQuad(const DrawItem& item, float H) {
+  const SvgCache::Picture* pic = item.kind == DrawItem::Kind::Quad ? art_->picture(item.art, item.pixelSize) : nullptr;
+  SDL_Color col{channel(item.color.r), channel(item.color.g), channel(item.color.b), channel(item.color.a)};
+  if (col.a == 0) return;
+  SDL_FPoint p[4];
+  for (int i = 0; i < 4; ++i) {
+    p[i] = {item.corners[i].x, H - item.corners[i].y};
+    if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
+  }
+  const bool axisAligned = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
+  if (pic && pic->placeholder) col = {255, 255, 255, col.a};  // shown as it is, only faded
+  if (pic && !pic->texture) col = {255, 0, 255, col.a};       // the placeholder itself could not be made
+  SDL_Texture* tex = pic ? pic->texture : nullptr;
+
+  if (!tex) {
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (axisAligned) {
+      SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+      const SDL_FRect r{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                        std::fabs(p[3].y - p[0].y)};
+      SDL_RenderFillRectF(renderer_, &r);
+    } else {
+      SDL_Vertex v[4];
+      for (int i = 0; i < 4; ++i) v[i] = {p[i], col, {0, 0}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    }
+    return;
+  }
+
+  const float u0 = item.uv0.x, u1 = item.uv1.x, v0 = item.uv0.y, v1 = item.uv1.y;
+  if (axisAligned) {
+    const float tw = static_cast<float>(pic->width), th = static_cast<float>(pic->height);
+    const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                        std::fabs(p[3].y - p[0].y)};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    int flip = SDL_FLIP_NONE;
+    if ((p[1].x < p[0].x) != (u0 > u1)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((p[3].y > p[0].y) != (v0 > v1)) flip |= SDL_FLIP_VERTICAL;
+    // Texture rows run top down; v runs bottom up.
+    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+                 static_cast<int>(std::lround((1 - std::max(v0, v1)) * th)),
+                 static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+                 static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+    src.x = std::clamp(src.x, 0, pic->width - 1);
+    src.y = std::clamp(src.y, 0, pic->height - 1);
+    src.w = std::clamp(src.w, 1, pic->width - src.x);
+    src.h = std::clamp(src.h, 1, pic->height - src.y);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_SetTextureBlendMode(tex, pic->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  const SDL_FPoint uv[4] = {{u0, 1 - v0}, {u1, 1 - v0}, {u1, 1 - v1}, {u0, 1 - v1}};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {p[i], col, uv[i]};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void SdlPresenter::prepareScene(const std::vector<ArtRequest>& requests) {
+  art_->beginScene();
+  art_->prepare(requests);
+  art_->collect(true);
+}
+
+void SdlPresenter::prepareSoon(std::function<std::vector<ArtRequest>()> estimate) {
+  art_->prepareLater(std::move(estimate));
+}
+
+SDL_Surface* SdlPresenter::capture(std::string& error) {
+  if (!hasLast_) {
+    error = "nothing has been drawn yet";
+    return nullptr;
+  }
+  draw(last_);
+  SDL_RenderSetScale(renderer_, 1, 1);
+  int w = 0, h = 0;
+  outputSize(renderer_, w, h);
+  SDL_Surface* s = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+  if (!s) {
+    error = std::string("cannot make a picture: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+    error = std::string("cannot read the rendered frame: ") + SDL_GetError();
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool SdlPresenter::screenshot(const std::string& pngPath, std::string& error) {
+  SDL_Surface* s = capture(error);
+  if (!s) return false;
+  const bool ok = savePng(s, pngPath, error);
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool savePng(SDL_Surface* picture, const std::string& path, std::string& error) {
+  if (IMG_SavePNG(picture, path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+// --- PicturePresenter -------------------------------------------------------
+
+std::unique_ptr<PicturePresenter> PicturePresenter::create(std::function<std::string(const std::string&)> resolve,
+                                                           std::string& error) {
+  auto system = std::make_unique<SdlSystem>(0);
+  if (!system->ok()) {
+    error = system->error();
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    error = std::string("cannot make a software renderer: ") + SDL_GetError();
+    if (surface) SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<PicturePresenter>(new PicturePresenter(std::move(system), surface, renderer, std::move(resolve)));
+}
+
+PicturePresenter::PicturePresenter(std::unique_ptr<SdlSystem> system, SDL_Surface* surface, SDL_Renderer* renderer,
+                                   std::function<std::string(const std::string&)> resolve)
+    : SdlPresenter(renderer, std::move(resolve), false),
+      system_(std::move(system)),
+      surface_(surface),
+      ownedRenderer_(renderer) {
+  art().setExactSizes(true);
+}
+
+PicturePresenter::~PicturePresenter() {
+  // The caches hold textures of the renderer: they go first.
+  releaseCaches();
+  if (target_) SDL_DestroyTexture(target_);
+  SDL_DestroyRenderer(ownedRenderer_);
+  SDL_FreeSurface(surface_);
+}
+
+bool PicturePresenter::fitTarget(Vec2 size) {
+  const int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, 8192);
+  const int h = std::clamp(static_cast<int>(std::lround(size.y)), 1, 8192);
+  if (target_ && w == targetW_ && h == targetH_) return true;
+  SDL_SetRenderTarget(ownedRenderer_, nullptr);
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(ownedRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target_) {
+    Log::warnOnce("sdl:target", std::string("cannot make a picture to draw into: ") + SDL_GetError());
+    targetW_ = targetH_ = 0;
+    return false;
+  }
+  targetW_ = w;
+  targetH_ = h;
+  SDL_SetRenderTarget(ownedRenderer_, target_);
+  return true;
+}
+
+void PicturePresenter::present(const DrawList& list) {
+  if (!fitTarget(list.windowSize)) return;
+  SdlPresenter::present(list);
+}
+
+}  // namespace fizz

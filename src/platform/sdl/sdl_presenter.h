@@ -1,0 +1,97 @@
+// SdlPresenter: draws the core's draw list with an SDL renderer (a window's
+// or a software one into a picture) and saves what it shows as a PNG. It
+// owns the renderer's art and text caches and the letterbox: black bars,
+// the camera's background in the view, everything clipped to the view.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/presenter.h"
+#include "platform/sdl/svg_cache.h"
+#include "platform/sdl/text.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace fizz {
+
+class Engine;
+class SdlSystem;
+
+class SdlPresenter : public Presenter {
+ public:
+  // The renderer stays the caller's (a window's); resolve finds data files
+  // ("assets/art/x.svg") for art and fonts.
+  SdlPresenter(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve, bool showOnPresent);
+  ~SdlPresenter() override;
+
+  // Draws the list and, for a window, shows it.
+  void present(const DrawList& list) override;
+  // Draws the last presented list again and saves it.
+  bool screenshot(const std::string& pngPath, std::string& error) override;
+
+  // Art of a scene about to show (just built): made now, waiting for the
+  // workers; the art of scenes before is let go once it is no longer drawn.
+  void prepareScene(const std::vector<ArtRequest>& requests);
+  // Art estimated for a scene that is still loading: made on the workers.
+  void prepareSoon(std::function<std::vector<ArtRequest>()> estimate);
+
+  // Draws the last presented list again and reads it into a new RGBA
+  // picture (the caller frees it); nullptr with the reason.
+  SDL_Surface* capture(std::string& error);
+
+  SvgCache& art() { return *art_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ protected:
+  // Renders `list` into the renderer's target (no present).
+  void draw(const DrawList& list);
+  // Drops the textures (before the renderer they belong to goes).
+  void releaseCaches() {
+    art_.reset();
+    text_.reset();
+  }
+
+ private:
+  void drawQuad(const DrawItem& item, float height);
+
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SvgCache> art_;
+  std::unique_ptr<TextRenderer> text_;
+  bool showOnPresent_;
+  DrawList last_;
+  bool hasLast_ = false;
+};
+
+// A presenter with no window: a software renderer drawing into a picture
+// of the draw list's window size (screenshots of the driver, the autoplay
+// demo and the tests). Art is always drawn at its exact size.
+class PicturePresenter : public SdlPresenter {
+ public:
+  // nullptr with the reason when SDL cannot make a software renderer.
+  static std::unique_ptr<PicturePresenter> create(std::function<std::string(const std::string&)> resolve,
+                                                  std::string& error);
+  ~PicturePresenter() override;
+  void present(const DrawList& list) override;
+
+ private:
+  PicturePresenter(std::unique_ptr<SdlSystem> system, SDL_Surface* surface, SDL_Renderer* renderer,
+                   std::function<std::string(const std::string&)> resolve);
+  bool fitTarget(Vec2 size);
+
+  std::unique_ptr<SdlSystem> system_;
+  SDL_Surface* surface_;
+  SDL_Renderer* ownedRenderer_;
+  SDL_Texture* target_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
+};
+
+// Saves an RGBA picture as PNG; false with the reason.
+bool savePng(SDL_Surface* picture, const std::string& path, std::string& error);
+
+}  // namespace fizz

@@ -1,0 +1,126 @@
+// Text through SDL2_ttf. The font is looked for in the game's data
+// (assets/fonts/) and then where fonts-dejavu-core puts it; without one,
+// text is not drawn and that is reported once.
+#include "platform/sdl/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/log.h"
+
+namespace fizz {
+namespace {
+constexpr std::uint64_t kForgetAfter = 300;  // frames a text may go undrawn
+constexpr int kMaxFontPixels = 512;
+
+std::string findFont(const std::function<std::string(const std::string&)>& resolve, const char* name) {
+  if (resolve)
+    if (std::string f = resolve(std::string("assets/fonts/") + name); !f.empty()) return f;
+  std::error_code ec;
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/share/fonts/TTF/"}) {
+    const std::string f = std::string(dir) + name;
+    if (std::filesystem::is_regular_file(f, ec)) return f;
+  }
+  return {};
+}
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve)
+    : renderer_(renderer) {
+  regularFile_ = findFont(resolve, "DejaVuSans.ttf");
+  boldFile_ = findFont(resolve, "DejaVuSans-Bold.ttf");
+  if (boldFile_.empty()) boldFile_ = regularFile_;
+}
+
+TextRenderer::~TextRenderer() {
+  for (auto& [k, r] : texts_) SDL_DestroyTexture(r.texture);
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextRenderer::font(int pixels, bool bold) {
+  const auto key = std::make_pair(pixels, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const std::string& file = bold ? boldFile_ : regularFile_;
+  TTF_Font* f = nullptr;
+  if (file.empty()) {
+    Log::warnOnce("sdl:font", "no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
+  } else {
+    f = TTF_OpenFont(file.c_str(), pixels);
+    if (!f) Log::warnOnce("sdl:font:" + file, "font " + file + " cannot be opened: " + TTF_GetError());
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+const TextRenderer::Rendered* TextRenderer::render(std::string_view text, int pixels, bool bold, TextAlign align,
+                                                   int wrap) {
+  Key key{std::string(text), pixels, bold, static_cast<int>(align), wrap};
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* f = font(pixels, bold);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER);
+  const std::string s(text);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                     static_cast<Uint32>(std::max(wrap, 0)));
+  if (!surf) {
+    Log::warnOnce("sdl:text:" + s, "text \"" + s + "\" cannot be drawn: " + TTF_GetError());
+    return nullptr;
+  }
+  Rendered r;
+  r.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+  r.width = surf->w;
+  r.height = surf->h;
+  r.lastUsed = frame_;
+  SDL_FreeSurface(surf);
+  if (!r.texture) return nullptr;
+  SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+  return &texts_.emplace(std::move(key), r).first->second;
+}
+
+void TextRenderer::draw(const DrawItem& item, std::string_view text, float screenHeight) {
+  if (text.empty() || !(item.fontPixels >= 1) || item.color.a <= 0) return;
+  const int pixels = std::min(static_cast<int>(std::lround(item.fontPixels)), kMaxFontPixels);
+  float left = item.corners[0].x, right = item.corners[0].x, bottom = item.corners[0].y, top = item.corners[0].y;
+  for (const Vec2& c : item.corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    bottom = std::min(bottom, c.y);
+    top = std::max(top, c.y);
+  }
+  if (!std::isfinite(left + right + bottom + top)) return;
+  const int wrap = std::max(0, static_cast<int>(std::ceil(right - left)));
+  const Rendered* r = render(text, pixels, item.bold, item.align, wrap);
+  if (!r) return;
+  float x = left;
+  if (item.align == TextAlign::Center) x = (left + right - r->width) * 0.5f;
+  else if (item.align == TextAlign::Right) x = right - r->width;
+  const float yTop = screenHeight - (top + bottom + r->height) * 0.5f;
+  const SDL_FRect dst{std::round(x), std::round(yTop), static_cast<float>(r->width), static_cast<float>(r->height)};
+  SDL_SetTextureColorMod(r->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+  SDL_SetTextureAlphaMod(r->texture, channel(item.color.a));
+  SDL_RenderCopyF(renderer_, r->texture, nullptr, &dst);
+}
+
+void TextRenderer::endFrame() {
+  ++frame_;
+  if (frame_ % 60) return;
+  std::erase_if(texts_, [&](auto& kv) {
+    if (kv.second.lastUsed + kForgetAfter >= frame_) return false;
+    SDL_DestroyTexture(kv.second.texture);
+    return true;
+  });
+}
+
+}  // namespace fizz
