@@ -1,0 +1,20 @@
+// AppleSelected: the "Apple" flavour choice. Its flag `appleSelected` says the
+// apple flavour is chosen; it keeps the last choice across scenes and
+// visits until another choice is pressed.
+#pragma once
+
+#include "platform/script.h"
+
+namespace fizz {
+
+class AppleSelected : public Script {
+  FIZZ_SCRIPT(AppleSelected)
+ public:
+  static bool appleSelected;
+
+  static void describe(ClassBuilder<AppleSelected>& c);
+  void start() override;
+  void press() override;
+};
+
+}  // namespace fizz

@@ -1,0 +1,31 @@
+// BottleDragAndAnimation: the oil bottle of the cola mini-game. On contact
+// with the target its cap pops off, it tips over the target and shakes the
+// oil in, then leaves; the other ingredients are shut meanwhile. Blocked by
+// its own `stop`.
+#pragma once
+
+#include "platform/script.h"
+
+namespace fizz {
+
+class BottleDragAndAnimation : public Script {
+  FIZZ_SCRIPT(BottleDragAndAnimation)
+ public:
+  Vec3 objectInitialPosition{};
+  bool stop = false;
+  Handle<SceneObject> cap;                                     // the bottle's cap
+  Handle<SceneObject> oil;                                     // the oil stream, inactive at first
+  Handle<SceneObject> cinnamonbowl, citrus, kolanul, vanilla;  // the other ingredients, each optional
+
+  static void describe(ClassBuilder<BottleDragAndAnimation>& c);
+  void start() override;
+  void press() override;
+  void drag() override;
+  void release() override;
+  void touch(Collider& other) override;
+
+ private:
+  void setOthers(bool on);
+};
+
+}  // namespace fizz

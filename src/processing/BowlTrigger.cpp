@@ -1,0 +1,23 @@
+// The receiving-side pour. The Processing scene lets the spoon run its own
+// pour and does not use this one as well, or the spoon would pour twice.
+#include "processing/BowlTrigger.h"
+
+#include "platform/collider.h"
+#include "platform/object.h"
+#include "processing/sugar_pour.h"
+
+namespace fizz {
+
+void BowlTrigger::describe(ClassBuilder<BowlTrigger>& c) { c.field("sugar", &BowlTrigger::sugar); }
+
+void BowlTrigger::touch(Collider& other) {
+  Handle<BoxCollider> touched = other.object().get<BoxCollider>();
+  if (touched) touched->setEnabled(false);
+  SceneObject* spoon = sugar.get();
+  if (!spoon) return;
+  sugar::pour(*spoon, {{}, {}, [touched] {
+                         if (touched) touched->setEnabled(true);
+                       }});
+}
+
+}  // namespace fizz

@@ -1,0 +1,37 @@
+// "Cold": its collider is opened by the lever's "wait", 4 s after heating.
+#include "processing/ColdControl.h"
+
+#include "platform/engine.h"
+#include "processing/FireControl.h"
+#include "processing/HandleControl.h"
+#include "processing/station_ops.h"
+#include "shell/Indicator.h"
+
+namespace fizz {
+
+bool ColdControl::coldClicked = false;
+
+void ColdControl::describe(ClassBuilder<ColdControl>& c) {
+  c.field("handleobject", &ColdControl::handleobject);
+  c.field("handle", &ColdControl::handle);
+  c.field("fireParticle1", &ColdControl::fireParticle1);
+  c.field("fireParticle2", &ColdControl::fireParticle2);
+  c.field("fireParticle3", &ColdControl::fireParticle3);
+  c.field("fireParticle4", &ColdControl::fireParticle4);
+  c.state("coldClicked", &ColdControl::coldClicked);
+}
+
+void ColdControl::start() { coldClicked = false; }
+
+void ColdControl::press() {
+  station::setCollider(&object(), false);
+  station::setCollider(handleobject.get(), true);
+  Indicator::pointTheHint({-2.27f, -2.45f}, 0, {-2.27f, -2.4f});
+  for (auto* f : {&fireParticle1, &fireParticle2, &fireParticle3, &fireParticle4})
+    if (SceneObject* o = f->get()) o->setActive(false);
+  FireControl::fireClicked = false;
+  if (SceneObject* lever = handle.get()) engine().tweens().localMove(*lever, HandleControl::kOff, 1.0f);
+  coldClicked = true;
+}
+
+}  // namespace fizz

@@ -1,0 +1,29 @@
+// The fruit counter. `count` is not cleared when a copy is made: fruits that
+// landed in a visit left half-way still count in the next one.
+#include "processing/Counter.h"
+
+#include "platform/object.h"
+#include "processing/station_ops.h"
+#include "shell/Indicator.h"
+#include "shell/SoundManager.h"
+
+namespace fizz {
+
+int Counter::count = 0;
+bool Counter::fillColor = false;
+
+void Counter::describe(ClassBuilder<Counter>& c) {
+  c.field("handle", &Counter::handle);
+  c.state("count", &Counter::count);
+  c.state("fillColor", &Counter::fillColor);
+}
+
+void Counter::frame() {
+  if (count != 2) return;
+  count = 0;
+  SoundManager::playRandomCheerUp();
+  Indicator::pointTheHint({8.15f, -1.73f}, -44.82f, {8.15f, -1.63f});
+  station::setCollider(handle.get(), true);
+}
+
+}  // namespace fizz

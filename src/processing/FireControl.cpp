@@ -1,0 +1,26 @@
+// "Fire": its collider is opened by the mixer's end.
+#include "processing/FireControl.h"
+
+#include "platform/object.h"
+#include "processing/station_ops.h"
+#include "shell/Indicator.h"
+
+namespace fizz {
+
+bool FireControl::fireClicked = false;
+
+void FireControl::describe(ClassBuilder<FireControl>& c) {
+  c.field("handleobject", &FireControl::handleobject);
+  c.state("fireClicked", &FireControl::fireClicked);
+}
+
+void FireControl::start() { fireClicked = false; }
+
+void FireControl::press() {
+  station::setCollider(&object(), false);
+  station::setCollider(handleobject.get(), true);
+  Indicator::pointTheHint({-2.27f, -2.45f}, 0, {-2.27f, -2.4f});
+  fireClicked = true;
+}
+
+}  // namespace fizz

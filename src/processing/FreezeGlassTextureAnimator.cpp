@@ -1,0 +1,16 @@
+// The frost animation, taken at the start.
+#include "processing/FreezeGlassTextureAnimator.h"
+
+#include "platform/object.h"
+
+namespace fizz {
+
+Handle<AnimationPlayer> FreezeGlassTextureAnimator::animator;
+
+void FreezeGlassTextureAnimator::describe(ClassBuilder<FreezeGlassTextureAnimator>& c) {
+  c.state("animator", &FreezeGlassTextureAnimator::animator);
+}
+
+void FreezeGlassTextureAnimator::start() { animator = object().get<AnimationPlayer>(); }
+
+}  // namespace fizz

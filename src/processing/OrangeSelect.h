@@ -1,0 +1,20 @@
+// OrangeSelect: the "Orange" flavour choice. Its flag `orangeSelected` says the
+// orange flavour is chosen; it keeps the last choice across scenes and
+// visits until another choice is pressed.
+#pragma once
+
+#include "platform/script.h"
+
+namespace fizz {
+
+class OrangeSelect : public Script {
+  FIZZ_SCRIPT(OrangeSelect)
+ public:
+  static bool orangeSelected;
+
+  static void describe(ClassBuilder<OrangeSelect>& c);
+
+  void press() override;
+};
+
+}  // namespace fizz

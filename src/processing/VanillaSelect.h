@@ -1,0 +1,20 @@
+// VanillaSelect: the "vanilla" flavour choice, which makes the cola drink.
+// Its flag `vanilaSelected` says it is chosen; it keeps the last choice
+// across scenes and visits until another choice is pressed.
+#pragma once
+
+#include "platform/script.h"
+
+namespace fizz {
+
+class VanillaSelect : public Script {
+  FIZZ_SCRIPT(VanillaSelect)
+ public:
+  static bool vanilaSelected;
+
+  static void describe(ClassBuilder<VanillaSelect>& c);
+
+  void press() override;
+};
+
+}  // namespace fizz

@@ -1,0 +1,16 @@
+// The tank's water sprite, taken at the scene's start.
+#include "processing/WaterWill.h"
+
+#include "platform/object.h"
+
+namespace fizz {
+
+Handle<Sprite> WaterWill::spriterendererComponent;
+
+void WaterWill::describe(ClassBuilder<WaterWill>& c) {
+  c.state("spriterendererComponent", &WaterWill::spriterendererComponent);
+}
+
+void WaterWill::start() { spriterendererComponent = object().get<Sprite>(); }
+
+}  // namespace fizz
