@@ -1,0 +1,177 @@
+// The play loop as a player meets it: focus and minimising pause the game
+// and its sound, M mutes, F11 and Alt+Enter switch fullscreen, F12 saves a
+// screenshot, the app's settings come back next run; and the offscreen
+// command line run that tests and machines without a display use.
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdl/app_settings.h"
+#include "platform/sdl/play_loop.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_presenter.h"
+#include "sdl/sdl_fixture.h"
+
+namespace fizz::test {
+namespace {
+
+class LoopTest : public SdlTest {
+ protected:
+  void SetUp() override {
+    SdlTest::SetUp();
+    writeProject({{"Room", R"({"objects": [)" + cameraObject() + R"(,
+        {"name": "Logo", "components": [{"type": "Sprite", "art": "art/shell/logo.svg"}]},
+        {"name": "Music", "components": [{"type": "SoundSource", "clip": "music", "loop": true, "playOnAwake": true}]}]})"}});
+  }
+  std::unique_ptr<PlayLoop> startLoop(const std::string& appFolder = {}) {
+    PlayOptions o;
+    o.offscreen = true;
+    o.dataDirs = dataDirs();
+    o.scene = "Room";
+    o.quiet = true;
+    o.appSettingsFolder = appFolder;
+    auto loop = std::make_unique<PlayLoop>(o);
+    std::string why;
+    EXPECT_TRUE(loop->start(why)) << why;
+    return loop;
+  }
+  static void push(Uint32 type, Uint8 windowEvent, SDL_Window* w) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    e.window.windowID = SDL_GetWindowID(w);
+    SDL_PushEvent(&e);
+  }
+  static void pressKey(SDL_Keycode k, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+};
+
+std::string run(const std::string& command, int& status) {
+  const std::string out = std::filesystem::temp_directory_path() / ("fizz-sdl-run-" + std::to_string(::getpid()));
+  status = std::system((command + " >" + out + " 2>&1").c_str());
+  std::ifstream in(out);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::filesystem::remove(out);
+  return s.str();
+}
+
+}  // namespace
+
+TEST_F(LoopTest, LosingFocusOrMinimisingPausesTheGameAndItsSoundUntilItComesBack) {
+  registerGameScripts();
+  auto loop = startLoop();
+  ASSERT_TRUE(loop->audio());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop->runFrame());
+  const auto frames = loop->engine().time().frameCount;
+  EXPECT_EQ(Mix_Paused(-1), 0);
+
+  struct Case {
+    Uint8 away, back;
+    const char* why;
+  } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, "focus"},
+               {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, "minimised"}};
+  auto before = frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    push(SDL_WINDOWEVENT, c.away, loop->window());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop->runFrame());
+    EXPECT_TRUE(loop->paused());
+    EXPECT_EQ(loop->engine().time().frameCount, before) << "no frames while away";
+    EXPECT_GE(Mix_Paused(-1), 1) << "the music holds";
+    push(SDL_WINDOWEVENT, c.back, loop->window());
+    ASSERT_TRUE(loop->runFrame());
+    EXPECT_FALSE(loop->paused());
+    EXPECT_EQ(loop->engine().time().frameCount, before + 1);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    before = loop->engine().time().frameCount;
+  }
+}
+
+TEST_F(LoopTest, WindowSizeFullscreenAndMuteAreRememberedBetweenRuns) {
+  registerGameScripts();
+  const std::string folder = dir_.str() + "/app";
+  {
+    auto loop = startLoop(folder);
+    ASSERT_TRUE(loop->runFrame());
+    EXPECT_FALSE(loop->muted());
+    pressKey(SDLK_m);
+    ASSERT_TRUE(loop->runFrame());
+    EXPECT_TRUE(loop->muted());
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    SDL_SetWindowSize(loop->window(), 1100, 700);
+    ASSERT_TRUE(loop->runFrame());
+    EXPECT_EQ(loop->windowPoints(), (Vec2{1100, 700}));
+    EXPECT_EQ(loop->engine().windowSize(), (Vec2{1100, 700})) << "the core draws for the new size";
+    pressKey(SDLK_F11);
+    ASSERT_TRUE(loop->runFrame());
+    const bool full = loop->fullscreen();
+    pressKey(SDLK_RETURN, KMOD_LALT);
+    ASSERT_TRUE(loop->runFrame());
+    EXPECT_EQ(loop->fullscreen(), !full) << "Alt+Enter switches back";
+    pressKey(SDLK_F11);
+    ASSERT_TRUE(loop->runFrame());
+    EXPECT_EQ(loop->fullscreen(), full);
+  }
+  AppSettings saved(folder);
+  EXPECT_TRUE(saved.muted());
+  EXPECT_EQ(saved.windowSize(), (Vec2{1100, 700}));
+  auto again = startLoop(folder);
+  EXPECT_TRUE(again->muted());
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+}
+
+TEST_F(LoopTest, F12SavesAScreenshotIntoTheDataFolder) {
+  registerGameScripts();
+  setenv("FIZZ_DATA_DIR", dir_.str().c_str(), 1);
+  auto loop = startLoop();
+  ASSERT_TRUE(loop->runFrame());
+  pressKey(SDLK_F12);
+  ASSERT_TRUE(loop->runFrame());
+  unsetenv("FIZZ_DATA_DIR");
+  int found = 0;
+  for (auto& f : std::filesystem::directory_iterator(dir_.path() / "screenshots")) {
+    ++found;
+    SDL_Surface* s = IMG_Load(f.path().c_str());
+    ASSERT_TRUE(s) << f.path();
+    EXPECT_EQ(s->w, 1500);
+    EXPECT_EQ(s->h, 1000);
+    SDL_FreeSurface(s);
+  }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(LoopTest, TheOffscreenCommandSavesAScreenshotOrSaysWhyNot) {
+  const std::string env = "FIZZ_DATA_PATH=" + dir_.str() + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+  const std::string exe = std::string("\"") + FIZZ_APP_EXE + "\"";
+  const std::string shot = dir_.str() + "/room.png";
+  int status = 0;
+  std::string out = run(env + exe + " --offscreen --scene Room --frames 5 --screenshot " + shot, status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("screenshot saved to " + shot), std::string::npos) << out;
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_TRUE(s) << out;
+  EXPECT_EQ(s->w, 1500);
+  EXPECT_EQ(s->h, 1000);
+  SDL_FreeSurface(s);
+
+  out = run(env + exe + " --offscreen --scene Nowhere --frames 5 --screenshot " + shot, status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("Nowhere"), std::string::npos) << out;
+
+  out = run(env + exe + " --offscreen --scene Room --frames 2 --screenshot " + dir_.str() + "/missing/dir/x.png", status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("missing/dir/x.png"), std::string::npos) << out;
+}
+
+}  // namespace fizz::test

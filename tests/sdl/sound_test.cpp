@@ -1,0 +1,133 @@
+// The mixer backend on SDL's dummy audio driver: a channel per source,
+// overlapping one-shots, music that plays on through a scene load, pause,
+// mute, and clips that cannot play.
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_system.h"
+#include "platform/sound.h"
+#include "sdl/sdl_fixture.h"
+
+namespace fizz::test {
+namespace {
+
+class SoundTest : public SdlTest {
+ protected:
+  void SetUp() override {
+    SdlTest::SetUp();
+    system_ = std::make_unique<SdlSystem>(SDL_INIT_AUDIO);
+    ASSERT_TRUE(system_->ok()) << system_->error();
+    audio_ = std::make_unique<SdlAudio>();
+    ASSERT_TRUE(audio_->ok()) << audio_->error();
+    writeProject({{"Room", R"({"objects": [)" + cameraObject() + R"(,
+        {"name": "Music", "components": [{"type": "SoundSource", "clip": "music", "loop": true}]},
+        {"name": "Machine", "components": [{"type": "SoundSource", "clip": "machine_hum", "loop": true}]},
+        {"name": "Effects", "components": [{"type": "SoundSource"}]}]})"},
+                  {"Next", R"({"objects": [)" + cameraObject() + "]}"}});
+    EngineConfig cfg;
+    cfg.dataDirs = dataDirs();
+    cfg.audio = audio_.get();
+    engine_ = std::make_unique<Engine>(cfg);
+    ASSERT_TRUE(engine_->loadProject());
+    ASSERT_TRUE(engine_->loadSceneNow("Room"));
+  }
+  void TearDown() override {
+    engine_.reset();
+    audio_.reset();
+    system_.reset();
+    SdlTest::TearDown();
+  }
+  SoundSource& source(const char* name) { return *e().findPath(name)->get<SoundSource>(); }
+
+  std::unique_ptr<SdlSystem> system_;
+  std::unique_ptr<SdlAudio> audio_;
+};
+
+}  // namespace
+
+TEST_F(SoundTest, EachSourcePlaysOnItsOwnChannelAndOneShotsOverlap) {
+  SoundSource& music = source("Music");
+  SoundSource& machine = source("Machine");
+  SoundSource& fx = source("Effects");
+  music.play();
+  machine.play();
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_TRUE(machine.isPlaying());
+  machine.play();  // restarts on its own channel, the music plays on
+  EXPECT_EQ(audio_->channelsOf(machine), 1);
+  EXPECT_EQ(audio_->channelsOf(music), 1);
+  // Two cheer-ups in a row overlap instead of cutting each other off.
+  fx.playOnce({"cheer1"});
+  fx.playOnce({"cheer2"});
+  machine.playOnce({"click"});
+  EXPECT_EQ(audio_->channelsOf(fx), 2);
+  EXPECT_EQ(audio_->channelsOf(machine), 2) << "its loop and a one-shot";
+  machine.stop();
+  EXPECT_FALSE(machine.isPlaying()) << "stop ends the loop and its one-shots";
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_TRUE(fx.isPlaying());
+  // Channels are added as sources need them.
+  for (int i = 0; i < 40; ++i) fx.playOnce({"tick"});
+  EXPECT_EQ(audio_->channelsOf(fx), 42);
+  EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(SoundTest, AOneShotEndsByItself) {
+  SoundSource& fx = source("Effects");
+  fx.playOnce({"tick"});  // 0.06 s
+  EXPECT_TRUE(fx.isPlaying());
+  for (int i = 0; i < 100 && fx.isPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(fx.isPlaying());
+}
+
+TEST_F(SoundTest, MusicThatSurvivesASceneLoadPlaysOnAndTheRestStops) {
+  SoundSource& music = source("Music");
+  SoundSource& machine = source("Machine");
+  music.play();
+  machine.play();
+  e().dontDestroyOnLoad(*e().findPath("Music"));
+  ASSERT_TRUE(e().loadSceneNow("Next"));
+  ASSERT_TRUE(e().findPath("Music"));
+  EXPECT_TRUE(e().findPath("Music")->get<SoundSource>()->isPlaying());
+  EXPECT_EQ(e().findPath("Machine"), nullptr);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "only the music is left playing";
+}
+
+TEST_F(SoundTest, PauseHoldsEveryChannelAndMuteSilencesThem) {
+  SoundSource& music = source("Music");
+  SoundSource& fx = source("Effects");
+  music.play();
+  fx.playOnce({"cheer3"});
+  audio_->setPaused(true);
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  EXPECT_TRUE(music.isPlaying()) << "a paused clip still counts as playing";
+  fx.playOnce({"pop"});
+  EXPECT_EQ(Mix_Paused(-1), 3) << "a one-shot started while paused waits too";
+  audio_->setPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  audio_->setMuted(true);
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  EXPECT_TRUE(music.isPlaying());
+  audio_->setMuted(false);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+TEST_F(SoundTest, AClipThatCannotPlayIsSilentAndReportedOnce) {
+  dir_.write("assets/sound/broken.wav", "RIFF but not really");
+  ClipRegistry::add("broken", {dir_.str() + "/assets/sound/broken.wav", 1});
+  SoundSource& fx = source("Effects");
+  for (int i = 0; i < 3; ++i) {
+    fx.playOnce({"no_such_clip"});
+    fx.playOnce({"broken"});
+  }
+  fx.setClip({"no_such_clip"});
+  fx.play();
+  EXPECT_FALSE(fx.isPlaying());
+  EXPECT_EQ(warningsMentioning("no_such_clip"), 1);
+  EXPECT_EQ(warningsMentioning("broken.wav"), 1);
+}
+
+}  // namespace fizz::test
