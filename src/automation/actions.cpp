@@ -41,11 +41,11 @@ std::string integer(const json& op, const char* key, long long lo, long long hi,
   if (it == op.end()) return std::string("missing \"") + key + "\"";
   if (!it->is_number_integer())
     return std::string("\"") + key + "\" must be a whole number, not " + kindOf(*it);
-  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(hi))
-    return std::string("\"") + key + "\" must be from " + std::to_string(lo) + " to " + std::to_string(hi);
+  const std::string must =
+      std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(hi)) return must;
   const long long v = it->get<long long>();
-  if (v < lo || v > hi)
-    return std::string("\"") + key + "\" must be from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (v < lo || v > hi) return must;
   out = v;
   return {};
 }

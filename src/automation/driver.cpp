@@ -50,12 +50,13 @@ std::string needText(const json& r, const char* key) {
 long long intOr(const json& r, const char* key, long long fallback, long long lo, long long hi) {
   auto it = r.find(key);
   if (it == r.end()) return fallback;
-  const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
-  if (!it->is_number_integer()) fail(std::string("\"") + key + "\" must be a whole number" + range + ", not " + kindOf(*it));
+  const std::string must = std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
+                           std::to_string(hi);
+  if (!it->is_number_integer()) fail(must + ", not " + kindOf(*it));
   if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
-    fail(std::string("\"") + key + "\" must be" + range);
+    fail(must);
   const long long v = it->get<long long>();
-  if (v < lo || v > hi) fail(std::string("\"") + key + "\" must be" + range);
+  if (v < lo || v > hi) fail(must);
   return v;
 }
 
@@ -101,12 +102,13 @@ Script& needScript(SceneObject& o, const std::string& cls) {
 
 json frameReply(const Engine& e) { return {{"frame", e.time().frameCount}}; }
 
-// The last warning or error logged since `from` (for a reason to give).
+// The warnings and errors logged since `from` (the reasons to give).
 std::string loggedReason(std::size_t from) {
   const auto& lines = Log::peek();
-  for (std::size_t i = lines.size(); i > from; --i)
-    if (lines[i - 1].level != LogLevel::Debug) return ": " + lines[i - 1].text;
-  return {};
+  std::string why;
+  for (std::size_t i = from; i < lines.size(); ++i)
+    if (lines[i].level != LogLevel::Debug) why += (why.empty() ? ": " : "; ") + lines[i].text;
+  return why;
 }
 }  // namespace
 

@@ -119,10 +119,11 @@ void Session::backKey() {
 }
 
 std::string Session::apply(const json& op) {
+  const std::uint64_t frame = nextFrame();  // a restart starts the count again
   std::string why = applyOp(engine_, op);
   if ((why.empty() || halfDoneRestart(op, why)) && file_) {
     flushFrames();
-    write({{"frame", nextFrame()}, {"op", op}});
+    write({{"frame", frame}, {"op", op}});
   }
   return why;
 }

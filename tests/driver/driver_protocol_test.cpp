@@ -1,0 +1,349 @@
+// The driver's protocol as an outside script sees it: a session as a table
+// of commands and the parts of the replies that matter, then the bad lines
+// and requests, each answered with one error line while the driver goes on.
+#include <nlohmann/json.hpp>
+
+#include "automation/driver.h"
+#include "driver/json_match.h"
+#include "driver/toys.h"
+
+namespace fizz::test {
+namespace {
+
+using nlohmann::json;
+
+class DriverProtocol : public ToyWorld {
+ protected:
+  void SetUp() override {
+    ToyWorld::SetUp();
+    driver_ = std::make_unique<Driver>(e(), [this](const std::string& l) { notes_.push_back(l); });
+  }
+  void TearDown() override {
+    driver_.reset();
+    ToyWorld::TearDown();
+  }
+  json send(const std::string& line) {
+    const std::string reply = driver_->handle(line);
+    EXPECT_EQ(reply.find('\n'), std::string::npos) << "a reply is one line";
+    return json::parse(reply);
+  }
+  json send(const char* line) { return send(std::string(line)); }
+  json send(const json& cmd) { return send(cmd.dump()); }
+
+  std::unique_ptr<Driver> driver_;
+  std::vector<std::string> notes_;
+};
+
+struct Row {
+  const char* why;
+  const char* command;
+  const char* reply;  // the members that must be in the reply
+};
+
+void play(DriverProtocol& t, std::function<json(const std::string&)> send, const std::vector<Row>& rows) {
+  (void)t;
+  for (const Row& r : rows) {
+    const json reply = send(r.command);
+    std::string why;
+    EXPECT_TRUE(jsonIncludes(reply, json::parse(r.reply), why))
+        << r.why << "\n  command: " << r.command << "\n  reply:   " << reply.dump() << "\n  " << why;
+  }
+}
+
+TEST_F(DriverProtocol, a_session_through_every_command_gets_the_replies_outside_scripts_rely_on) {
+  const std::vector<Row> rows = {
+      {"a fresh start has no scene", R"({"cmd":"scene"})", R"({"scene":null})"},
+      {"a load lands after its frame", R"({"cmd":"load","scene":"Main Menu"})", R"({"scene":"Main Menu","frame":1})"},
+      {"the scene is named", R"({"cmd":"scene"})", R"({"scene":"Main Menu"})"},
+      {"frames of a chosen frame time", R"({"cmd":"step","frames":2,"dt":0.5})", R"({"frame":3,"time":1.016667})"},
+      {"one frame by default", R"({"cmd":"step"})", R"({"frame":4})"},
+      {"an object's parts, its place on the screen and its children",
+       R"({"cmd":"find","path":"Box"})",
+       R"({"found":true,"name":"Box","active":true,"live":true,"world":[1,1,0],"local":[1,1,0],"euler":[0,0,0],
+           "scale":[1,1,1],"screen":[916.667,666.667],"components":["Sprite","BoxCollider"],"scripts":["DriverToy"],
+           "collider":{"enabled":true,"trigger":false},
+           "sprite":{"enabled":true,"size":[1,1],"color":[1,1,1,1],"order":2,"layer":"Default"},
+           "animation":null,"text":null,"fill":null,"children":["Hidden"]})"},
+      {"hidden objects are found; live tells", R"({"cmd":"find","path":"Box/Hidden"})",
+       R"({"found":true,"active":false,"live":false})"},
+      {"no such object", R"({"cmd":"find","path":"Box/Nothing"})", R"({"found":false})"},
+      {"UI parts: text, fill, the rect's centre on screen", R"({"cmd":"find","path":"Canvas/Label"})",
+       R"({"found":true,"text":"hello","fill":0.25,"screen":[100,50],"collider":null,"sprite":null})"},
+      {"a switched-off collider and a stopped animation", R"({"cmd":"find","path":"Wheel"})",
+       R"({"collider":{"enabled":false,"trigger":false},"animation":{"enabled":false}})"},
+      {"every object with a script class", R"({"cmd":"findscript","class":"DriverToy"})",
+       R"({"paths":["Box","Wheel","Doomed"]})"},
+      {"a tap is a press, a frame, a release, a frame", R"({"cmd":"tap","world":[1,1]})", R"({"frame":6,"hit":"Box"})"},
+      {"the tap did what the box does: the wheel is on", R"({"cmd":"find","path":"Wheel"})",
+       R"({"collider":{"enabled":true}})"},
+      {"a script's field", R"({"cmd":"field","path":"Box","script":"DriverToy","field":"count"})", R"({"value":1})"},
+      {"a reference field reads as a path", R"({"cmd":"field","path":"Box","script":"DriverToy","field":"next"})",
+       R"({"value":"Wheel"})"},
+      {"a UI press reports the UI element", R"({"cmd":"press","screen":[100,50]})",
+       R"({"frame":7,"hit":"Canvas/Label"})"},
+      {"the button clicks on release over it", R"({"cmd":"release"})", R"({"frame":8})"},
+      {"the click called Box.bump", R"({"cmd":"field","path":"Box","script":"DriverToy","field":"count"})",
+       R"({"value":2})"},
+      {"a press over nothing", R"({"cmd":"press","world":[4,-2.5]})", R"({"hit":null})"},
+      {"a move while down is a drag step", R"({"cmd":"move","world":[3,-2]})", R"({"frame":10})"},
+      {"release", R"({"cmd":"release"})", R"({"frame":11})"},
+      {"a call with a number, as a button does",
+       R"({"cmd":"call","path":"Box","script":"DriverToy","method":"add","arg":5})", R"({"ok":true,"frame":11})"},
+      {"it counted", R"({"cmd":"field","path":"Box","script":"DriverToy","field":"count"})", R"({"value":7})"},
+      {"a call with a text", R"({"cmd":"call","path":"Box","script":"DriverToy","method":"say","arg":"hi"})",
+       R"({"ok":true})"},
+      {"class-level state", R"({"cmd":"get","class":"DriverToy","field":"finished"})", R"({"value":1})"},
+      {"set a flag", R"({"cmd":"set","class":"DriverToy","field":"flag","value":true})", R"({"ok":true})"},
+      {"it is set", R"({"cmd":"get","class":"DriverToy","field":"flag"})", R"({"value":true})"},
+      {"a reference by path, hidden objects too",
+       R"({"cmd":"set","class":"DriverToy","field":"remembered","value":"Box/Hidden"})", R"({"ok":true})"},
+      {"read back as the path", R"({"cmd":"get","class":"DriverToy","field":"remembered"})",
+       R"({"value":"Box/Hidden"})"},
+      {"null empties it", R"({"cmd":"set","class":"DriverToy","field":"remembered","value":null})", R"({"ok":true})"},
+      {"empty", R"({"cmd":"get","class":"DriverToy","field":"remembered"})", R"({"value":null})"},
+      {"the hint pointer of this scene is registered", R"({"cmd":"get","class":"Indicator","field":"indicator"})",
+       R"({"value":"Hint"})"},
+      {"the box's tap hid the hint; the pointer stays where it stood", R"({"cmd":"hint"})",
+       R"({"active":false,"world":[5,5]})"},
+      {"sounds since the start", R"({"cmd":"sounds"})",
+       R"({"events":[{"source":"Beeper","clip":"click","action":"play"}]})"},
+      {"and none since the last call", R"({"cmd":"sounds"})", R"({"events":[]})"},
+      {"no settings yet", R"({"cmd":"prefs"})", R"({"prefs":{}})"},
+      {"a setting", R"({"cmd":"setpref","key":"IsWeRated","value":1})", R"({"ok":true})"},
+      {"another", R"({"cmd":"setpref","key":"ConsentSet","value":0})", R"({"ok":true})"},
+      {"one goes", R"({"cmd":"delpref","key":"ConsentSet"})", R"({"ok":true})"},
+      {"what is kept", R"({"cmd":"prefs"})", R"({"prefs":{"IsWeRated":1}})"},
+      {"the back key loads the back-key scene", R"({"cmd":"back"})", R"({"frame":12})"},
+      {"there", R"({"cmd":"scene"})", R"({"scene":"Other"})"},
+      {"back to the room", R"({"cmd":"load","scene":"Main Menu"})", R"({"scene":"Main Menu"})"},
+      {"a press whose object the press itself replaces still names it", R"({"cmd":"press","world":[-2,-2]})",
+       R"({"hit":"Doomed"})"},
+      {"it loaded the other scene", R"({"cmd":"scene"})", R"({"scene":"Other"})"},
+      {"release", R"({"cmd":"release"})", R"({})"},
+      {"a new process, back on the first scene", R"({"cmd":"restart"})", R"({"scene":"Main Menu","frame":0})"},
+      {"class-level state starts afresh", R"({"cmd":"get","class":"DriverToy","field":"finished"})",
+       R"({"value":0})"},
+      {"settings are kept", R"({"cmd":"prefs"})", R"({"prefs":{"IsWeRated":1}})"},
+      {"the state hash", R"({"cmd":"hash"})", R"({"frame":0})"},
+      {"quit", R"({"cmd":"quit"})", R"({"ok":true})"},
+  };
+  play(*this, [this](const std::string& l) { return send(l); }, rows);
+  EXPECT_TRUE(driver_->quitRequested());
+  bool said = false;
+  for (auto& l : Log::peek()) said |= l.text == "toy says hi";
+  EXPECT_TRUE(said) << "the text call reached the script";
+}
+
+TEST_F(DriverProtocol, the_log_command_returns_the_lines_since_the_last_call) {
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  send(R"({"cmd":"log"})");
+  send(R"({"cmd":"call","path":"Box","script":"DriverToy","method":"say","arg":"one"})");
+  send(R"({"cmd":"call","path":"Box","script":"DriverToy","method":"say","arg":"two"})");
+  EXPECT_EQ(send(R"({"cmd":"log"})"), json::parse(R"({"lines":["toy says one","toy says two"]})"));
+  EXPECT_EQ(send(R"({"cmd":"log"})"), json::parse(R"({"lines":[]})"));
+}
+
+TEST_F(DriverProtocol, the_hint_reply_gives_the_last_placement_and_where_the_pointer_is_now) {
+  send(R"({"cmd":"load","scene":"Toy Room"})");
+  send(R"({"cmd":"step","frames":1})");  // start handlers: the opener points the hint
+  std::string why;
+  const json h = send(R"({"cmd":"hint"})");
+  EXPECT_TRUE(jsonIncludes(h, json::parse(R"({"active":true,"start":[-3,1],"angle":180,"bob":[-3,0.6]})"), why))
+      << h.dump() << " " << why;
+  send(R"({"cmd":"step","frames":10})");
+  const json later = send(R"({"cmd":"hint"})");
+  EXPECT_LT(later["world"][1].get<float>(), 1.0f) << "the bob moves the pointer towards its target";
+  EXPECT_GE(later["world"][1].get<float>(), 0.6f);
+}
+
+TEST_F(DriverProtocol, a_drag_by_press_move_and_release_moves_what_follows_the_pointer) {
+  send(R"({"cmd":"load","scene":"Toy Room"})");
+  EXPECT_EQ(send(R"({"cmd":"tap","world":[-3,0]})")["hit"], "Button");
+  EXPECT_EQ(send(R"({"cmd":"press","world":[0,0]})")["hit"], "Crate");
+  for (float x : {0.5f, 1.0f, 1.5f}) send(json{{"cmd", "move"}, {"world", {x, 0}}});
+  const json crate = send(R"({"cmd":"find","path":"Crate"})");
+  EXPECT_NEAR(crate["world"][0].get<float>(), 1.5f, 1e-3f);
+  send(R"({"cmd":"release"})");
+  EXPECT_NEAR(send(R"({"cmd":"find","path":"Crate"})")["world"][0].get<float>(), 0.0f, 1e-3f)
+      << "dropped short of the target, it goes home";
+}
+
+TEST_F(DriverProtocol, the_same_seed_gives_the_same_draws) {
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  auto draw = [&] {
+    send(R"({"cmd":"call","path":"Box","script":"DriverToy","method":"roll"})");
+    return send(R"({"cmd":"get","class":"DriverToy","field":"draws"})")["value"].get<int>();
+  };
+  send(R"({"cmd":"seed","value":7})");
+  const int first = draw();
+  const int second = draw();
+  send(R"({"cmd":"seed","value":7})");
+  EXPECT_EQ(draw(), first);
+  EXPECT_EQ(draw(), second);
+  send(R"({"cmd":"restart"})");
+  EXPECT_EQ(draw(), first) << "a restart starts the generator from the last seed given";
+}
+
+TEST_F(DriverProtocol, the_tree_holds_every_root_with_its_children) {
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  const json t = send(R"({"cmd":"tree"})");
+  std::vector<std::string> names;
+  for (auto& r : t["roots"]) names.push_back(r["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Main Camera", "Box", "Wheel", "Doomed", "Beeper", "Back Key", "Canvas",
+                                             "Hint"}));
+  const json& box = t["roots"][1];
+  ASSERT_EQ(box["children"].size(), 1u);
+  EXPECT_EQ(box["children"][0]["name"], "Hidden");
+  EXPECT_EQ(box["children"][0]["live"], false);
+  EXPECT_EQ(box["collider"]["enabled"], true) << "nodes carry the fields of find";
+}
+
+TEST_F(DriverProtocol, the_state_hash_goes_to_the_notes_every_n_frames) {
+  driver_.reset();
+  DriverOptions o;
+  o.hashEvery = 3;
+  driver_ = std::make_unique<Driver>(e(), [this](const std::string& l) { notes_.push_back(l); }, o);
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  send(R"({"cmd":"step","frames":5})");  // frames 2 to 6
+  ASSERT_EQ(notes_.size(), 2u);
+  EXPECT_EQ(notes_[0].rfind("hash frame 3: ", 0), 0u) << notes_[0];
+  EXPECT_EQ(notes_[1].rfind("hash frame 6: ", 0), 0u) << notes_[1];
+  EXPECT_EQ(notes_[1].substr(14), send(R"({"cmd":"hash"})")["hash"]);
+}
+
+TEST_F(DriverProtocol, an_id_comes_back_with_its_reply_errors_included) {
+  EXPECT_EQ(send(R"({"cmd":"scene","id":41})")["id"], 41);
+  const json e = send(R"({"cmd":"fly","id":"x"})");
+  EXPECT_EQ(e["id"], "x");
+  EXPECT_TRUE(e.contains("error"));
+}
+
+struct BadLine {
+  const char* why;
+  const char* line;
+  const char* error;  // a part of the error text
+};
+
+TEST_F(DriverProtocol, a_bad_line_gets_one_error_naming_the_fault_and_the_driver_goes_on) {
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  const std::vector<BadLine> cases = {
+      {"not JSON", "hello there", "not JSON: hello there"},
+      {"an empty line", "", "not JSON"},
+      {"two values", R"({"cmd":"scene"}{"cmd":"scene"})", "not JSON"},
+      {"not an object", "[1, 2]", "a command is a JSON object, not an array"},
+      {"no command", "{}", "missing \"cmd\""},
+      {"command of the wrong type", R"({"cmd":5})", "\"cmd\" must be a text, not a number"},
+      {"unknown command", R"({"cmd":"fly"})", "unknown command \"fly\""},
+      {"missing field", R"({"cmd":"load"})", "load: missing \"scene\""},
+      {"scene not in the list", R"({"cmd":"load","scene":"Nowhere"})", "no scene \"Nowhere\" in the scene list"},
+      {"a damaged scene file names the file", R"({"cmd":"load","scene":"Broken"})", "broken.json"},
+      {"negative frames", R"({"cmd":"step","frames":-1})", "\"frames\" must be a whole number from 0"},
+      {"fractional frames", R"({"cmd":"step","frames":1.5})", "not a number with a fraction"},
+      {"frame time of the wrong type", R"({"cmd":"step","dt":"fast"})", "\"dt\" must be a number of seconds"},
+      {"frame time out of range", R"({"cmd":"step","dt":100})", "\"dt\" must be from 0 to 60 seconds"},
+      {"no point", R"({"cmd":"press"})", "press: give either \"world\""},
+      {"two points", R"({"cmd":"tap","world":[1,1],"screen":[1,1]})", "give either"},
+      {"short point", R"({"cmd":"press","world":[1]})", "\"world\" must be [x, y] numbers"},
+      {"point of the wrong type", R"({"cmd":"move","screen":"here"})", "\"screen\" must be [x, y] numbers, not a text"},
+      {"release without a press", R"({"cmd":"release"})", "release: the pointer is not down"},
+      {"path of the wrong type", R"({"cmd":"find","path":3})", "\"path\" must be a text"},
+      {"unknown class", R"({"cmd":"findscript","class":"Nope"})", "unknown script class \"Nope\""},
+      {"call on no object", R"({"cmd":"call","path":"Nope","script":"DriverToy","method":"bump"})",
+       "no object at \"Nope\""},
+      {"call of an unknown class", R"({"cmd":"call","path":"Box","script":"Nope","method":"bump"})",
+       "unknown script class \"Nope\""},
+      {"call of an unknown method", R"({"cmd":"call","path":"Box","script":"DriverToy","method":"fly"})",
+       "class DriverToy has no method \"fly\" (it has: bump, add, say, roll)"},
+      {"call on an object without that script", R"({"cmd":"call","path":"Hint","script":"DriverToy","method":"bump"})",
+       "no script DriverToy on \"Hint\""},
+      {"a text for a number", R"({"cmd":"call","path":"Box","script":"DriverToy","method":"add","arg":"x"})",
+       "DriverToy.add takes a whole number, not a text"},
+      {"a number for a text", R"({"cmd":"call","path":"Box","script":"DriverToy","method":"say","arg":3})",
+       "DriverToy.say takes a text"},
+      {"an argument for none", R"({"cmd":"call","path":"Box","script":"DriverToy","method":"bump","arg":3})",
+       "DriverToy.bump takes no argument"},
+      {"an argument of no kind", R"({"cmd":"call","path":"Box","script":"DriverToy","method":"add","arg":1.5})",
+       "\"arg\" must be a whole number or a text"},
+      {"unknown class-level field", R"({"cmd":"get","class":"DriverToy","field":"nope"})",
+       "class DriverToy has no class-level field \"nope\" (it has: finished, draws, flag, remembered)"},
+      {"get of an unknown class", R"({"cmd":"get","class":"Nope","field":"x"})", "unknown script class \"Nope\""},
+      {"set without a value", R"({"cmd":"set","class":"DriverToy","field":"finished"})", "set: missing \"value\""},
+      {"set of the wrong type", R"({"cmd":"set","class":"DriverToy","field":"finished","value":"lots"})",
+       "DriverToy.finished: "},
+      {"set a reference to no object", R"({"cmd":"set","class":"DriverToy","field":"remembered","value":"Nope/No"})",
+       "no object at \"Nope/No\""},
+      {"unknown field of a script", R"({"cmd":"field","path":"Box","script":"DriverToy","field":"nope"})",
+       "class DriverToy has no field \"nope\""},
+      {"field on no object", R"({"cmd":"field","path":"Nope","script":"DriverToy","field":"count"})",
+       "no object at \"Nope\""},
+      {"setting of the wrong type", R"({"cmd":"setpref","key":"A","value":"x"})", "\"value\" must be a whole number"},
+      {"setting out of range", R"({"cmd":"setpref","key":"A","value":3000000000})", "\"value\" must be a whole number from -2147483648"},
+      {"setting without a key", R"({"cmd":"setpref","key":"","value":1})", "\"key\" must not be empty"},
+      {"negative seed", R"({"cmd":"seed","value":-1})", "\"value\" must be a whole number from 0"},
+      {"a screenshot outside its folder", R"({"cmd":"screenshot","path":"../x.png"})", "relative file name ending in .png"},
+      {"an absolute screenshot path", R"({"cmd":"screenshot","path":"/tmp/x.png"})", "relative file name"},
+      {"a screenshot that is not a PNG", R"({"cmd":"screenshot","path":"x.txt"})", "ending in .png"},
+      {"no renderer given", R"({"cmd":"screenshot","path":"x.png"})", "no renderer in this build"},
+      {"the ads commands are for later", R"({"cmd":"ads","show":"interstitial"})", "ads: "},
+  };
+  for (const BadLine& c : cases) {
+    const json reply = send(std::string(c.line));
+    ASSERT_TRUE(reply.contains("error")) << c.why << ": " << reply.dump();
+    EXPECT_EQ(reply.size(), 1u) << c.why << ": an error reply holds only the error";
+    EXPECT_NE(reply["error"].get<std::string>().find(c.error), std::string::npos)
+        << c.why << "\n  line:  " << c.line << "\n  error: " << reply["error"];
+  }
+  // None of them changed anything; the driver still answers.
+  EXPECT_EQ(send(R"({"cmd":"scene"})")["scene"], "Main Menu");
+  EXPECT_EQ(send(R"({"cmd":"get","class":"DriverToy","field":"finished"})")["value"], 0);
+  EXPECT_EQ(send(R"({"cmd":"prefs"})")["prefs"], json::object());
+}
+
+TEST_F(DriverProtocol, a_second_press_while_the_pointer_is_down_is_refused) {
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  send(R"({"cmd":"press","world":[1,1]})");
+  EXPECT_NE(send(R"({"cmd":"press","world":[1,1]})")["error"].get<std::string>().find("already down"),
+            std::string::npos);
+  EXPECT_NE(send(R"({"cmd":"tap","world":[1,1]})")["error"].get<std::string>().find("already down"),
+            std::string::npos);
+  EXPECT_FALSE(send(R"({"cmd":"release"})").contains("error"));
+}
+
+TEST_F(DriverProtocol, invalid_text_in_a_reply_is_replaced_so_the_line_stays_valid) {
+  const std::string reply = driver_->handle("\xff\xfe not json");
+  EXPECT_NO_THROW((void)json::parse(reply));
+  EXPECT_NE(reply.find("not JSON"), std::string::npos);
+}
+
+class FakePresenter : public Presenter {
+ public:
+  explicit FakePresenter(std::vector<std::string>* saved) : saved_(saved) {}
+  void present(const DrawList&) override { ++presented; }
+  bool screenshot(const std::string& path, std::string&) override {
+    saved_->push_back(path);
+    return true;
+  }
+  int presented = 0;
+
+ private:
+  std::vector<std::string>* saved_;
+};
+
+TEST_F(DriverProtocol, screenshots_are_saved_under_the_screenshot_folder_by_the_renderer_given) {
+  driver_.reset();
+  std::vector<std::string> saved;
+  DriverOptions o;
+  o.screenshotDir = dir().str();
+  o.makePresenter = [&](Engine&) { return std::make_unique<FakePresenter>(&saved); };
+  driver_ = std::make_unique<Driver>(e(), nullptr, o);
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  const json r = send(R"({"cmd":"screenshot","path":"shots/menu.png"})");
+  ASSERT_FALSE(r.contains("error")) << r.dump();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0], (dir().path() / "shots" / "menu.png").string());
+  EXPECT_EQ(r["path"], saved[0]);
+  EXPECT_TRUE(std::filesystem::is_directory(dir().path() / "shots"));
+}
+
+}  // namespace
+}  // namespace fizz::test

@@ -1,0 +1,54 @@
+# Records a session, replays the recording and checks that both printed the
+# same state hashes at the same frames.
+#   cmake -DFIZZ=fizzworks -DMODE=autoplay|driver [-DSESSION=commands.jsonl] -DWORK=dir -P replay_check.cmake
+# autoplay: the bot plays Processing with the cola flavour (the most random
+# steps: five ingredients in any order) up to "Labeling"; driver: the
+# commands in SESSION, which must all succeed.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(rec ${WORK}/recording.jsonl)
+set(every 10)
+if(MODE STREQUAL "autoplay")
+  execute_process(COMMAND ${FIZZ} --autoplay --quiet --choose vanilla --until Labeling --record ${rec} --hash-every ${every}
+    OUTPUT_VARIABLE first RESULT_VARIABLE rc1)
+  execute_process(COMMAND ${FIZZ} --autoplay --quiet --replay ${rec} --hash-every ${every}
+    OUTPUT_VARIABLE second ERROR_VARIABLE err2 RESULT_VARIABLE rc2)
+else()
+  file(WRITE ${WORK}/nothing.txt "")
+  execute_process(COMMAND ${FIZZ} --driver --quiet --record ${rec} --hash-every ${every}
+    INPUT_FILE ${SESSION} OUTPUT_VARIABLE replies ERROR_VARIABLE first RESULT_VARIABLE rc1)
+  if(replies MATCHES "\"error\"")
+    message(FATAL_ERROR "the recorded session had a command refused:\n${replies}")
+  endif()
+  execute_process(COMMAND ${FIZZ} --driver --quiet --replay ${rec} --hash-every ${every}
+    INPUT_FILE ${WORK}/nothing.txt OUTPUT_VARIABLE unused ERROR_VARIABLE second RESULT_VARIABLE rc2)
+  set(err2 "${second}")
+endif()
+if(NOT rc1 EQUAL 0)
+  message(FATAL_ERROR "the session failed (${rc1}):\n${first}")
+endif()
+if(NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "the replay failed (${rc2}):\n${second}\n${err2}")
+endif()
+string(REGEX MATCHALL "hash frame [0-9]+: [0-9a-f]+" h1 "${first}")
+string(REGEX MATCHALL "hash frame [0-9]+: [0-9a-f]+" h2 "${second}")
+list(LENGTH h1 n1)
+list(LENGTH h2 n2)
+if(n1 LESS 10)
+  message(FATAL_ERROR "the session printed only ${n1} hashes:\n${first}")
+endif()
+if(NOT h1 STREQUAL h2)
+  foreach(i RANGE 0 ${n1})
+    list(GET h1 ${i} a)
+    if(i LESS n2)
+      list(GET h2 ${i} b)
+    else()
+      set(b "(nothing)")
+    endif()
+    if(NOT a STREQUAL b)
+      message(FATAL_ERROR "the replay went another way: session \"${a}\", replay \"${b}\" (${n1} and ${n2} hashes)")
+    endif()
+  endforeach()
+  message(FATAL_ERROR "the replay printed ${n2} hashes, the session ${n1}")
+endif()
+message(STATUS "${n1} hashes alike")
