@@ -36,7 +36,8 @@ TEST_P(ProcessingPlay, WholeStationEndsWithTheCompletionButton) {
   for (auto& line : logLines()) ADD_FAILURE() << "log: " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(ProcessingEveryFlavour, ProcessingPlay, ::testing::Values("Apple", "Orange", "Grapes", "vanilla"),
+INSTANTIATE_TEST_SUITE_P(ProcessingEveryFlavour, ProcessingPlay,
+                         ::testing::Values("Apple", "Orange", "Grapes", "vanilla"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

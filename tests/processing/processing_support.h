@@ -4,10 +4,9 @@
 // tests share.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
-
-#include <cmath>
 
 #include "platform/collider.h"
 #include "platform/sprite.h"

@@ -1,0 +1,109 @@
+// A visit left half-way: class-level progress that would block the next
+// visit for good is cleared when the station starts; the counts the
+// mini-games carry over on purpose are kept.
+#include "processing/ColaItemsDrag.h"
+#include "processing/Counter.h"
+#include "processing/CounterForCola.h"
+#include "processing/FruitDrag.h"
+#include "processing/WaterPipeWheelClick.h"
+#include "processing/WaterWheelClick.h"
+#include "processing/processing_support.h"
+
+namespace fizz::test {
+namespace {
+
+class ProcessingLeftover : public ProcessingTest {
+ protected:
+  // Presses an object of the copy and carries it towards `to` until
+  // `touched` turns true; the pointer stays down.
+  template <class F>
+  void carry(const std::string& path, Vec2 to, F touched) {
+    const Vec2 at = pos(path);
+    press(at);
+    for (int i = 1; i <= 20 && !touched(); ++i) {
+      const float t = static_cast<float>(i) / 20;
+      moveTo({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t});
+    }
+    ASSERT_TRUE(touched());
+  }
+  void openWater() { need("Water/Water Tank Wheel").get<Collider>()->setEnabled(true); }
+  float level() { return sprite("Water/Water Tank/Level").size.y; }
+};
+
+TEST_F(ProcessingLeftover, FruitsCanBeDraggedAfterAVisitLeftDuringAJump) {
+  openStation();
+  chooseAndOpen("Orange");
+  carry(copyPath() + "/Fruit 1", {9.57f, 0.7f}, [] { return FruitDrag::stop; });
+  release();
+  openStation();  // left during the jump: its end never runs
+  chooseAndOpen("Orange");
+  const std::string fruit = copyPath() + "/Fruit 2";
+  press(pos(fruit));
+  moveTo({11.0f, 0.4f});
+  EXPECT_NEAR(pos(fruit).x, 11.0f, 1e-3) << "the fruit follows the pointer";
+}
+
+TEST_F(ProcessingLeftover, IngredientsCanBeDraggedAfterAVisitLeftDuringASlide) {
+  openStation();
+  chooseAndOpen("vanilla");
+  carry(copyPath() + "/Ingredients/Citrus", {9.66f, 0.11f}, [] { return ColaItemsDrag::stop; });
+  release();
+  openStation();
+  chooseAndOpen("vanilla");
+  const std::string nut = copyPath() + "/Ingredients/Kola Nut";
+  press(pos(nut));
+  moveTo({11.5f, 0.4f});
+  EXPECT_NEAR(pos(nut).x, 11.5f, 1e-3);
+}
+
+TEST_F(ProcessingLeftover, FullTankOfAnEarlierVisitDoesNotStopTheNextFromDraining) {
+  openStation();
+  openWater();
+  tap(pos("Water/Water Tank Wheel"));
+  frames(135);  // full; the station is left before the pipe wheel
+  ASSERT_GT(WaterWheelClick::i, 1.3f);
+  openStation();
+  EXPECT_EQ(level(), 0);
+  openWater();
+  tap(pos("Water/Water Tank Wheel"));
+  frames(135);
+  EXPECT_NEAR(level(), 1.31f, 1e-4) << "filled from empty again";
+  tap(pos("Water/Water Pipe/Wheel"));
+  EXPECT_TRUE(WaterPipeWheelClick::flowWater) << "the pipe wheel drains it";
+  frames(135);
+  EXPECT_NEAR(level(), -0.01f, 1e-4);
+  expectHint({-3.81f, -0.31f}, 0, {-3.81f, -0.25f});
+}
+
+TEST_F(ProcessingLeftover, FillLeftRunningDoesNotResumeInTheNextVisit) {
+  openStation();
+  openWater();
+  tap(pos("Water/Water Tank Wheel"));
+  frames(40);
+  ASSERT_TRUE(WaterWheelClick::waterWheelClick);
+  openStation();
+  frames(200);
+  EXPECT_EQ(level(), 0) << "nothing fills before the wheel is turned";
+  expectHint({3.45f, -0.98f}, 130, {3.45f, -1.381f}, "the first hint is not taken away");
+  openWater();
+  tap(pos("Water/Water Tank Wheel"));
+  int fill = 2;
+  while (WaterWheelClick::waterWheelClick && fill < 400) {
+    frames(1);
+    ++fill;
+  }
+  EXPECT_EQ(fill, 132) << "a whole fill from empty";
+}
+
+TEST_F(ProcessingLeftover, CarriedOverCountsAndTheColaFillFlagAreKept) {
+  Counter::count = 1;
+  CounterForCola::count = 3;
+  CounterForCola::fillColor = true;
+  openStation();
+  EXPECT_EQ(Counter::count, 1);
+  EXPECT_EQ(CounterForCola::count, 3);
+  EXPECT_TRUE(CounterForCola::fillColor);
+}
+
+}  // namespace
+}  // namespace fizz::test
