@@ -517,7 +517,7 @@ bool Bot::conditionHolds(const BotCondition& c) const {
       return readClassState(c.cls, c.field, v).empty() && v == c.value;
     }
     case BotCondition::Kind::Choice:
-      const_cast<Bot*>(this)->usedChoices_.insert(c.choice);
+      usedChoices_.insert(c.choice);
       return std::find(options_.choices.begin(), options_.choices.end(), c.choice) != options_.choices.end();
     case BotCondition::Kind::Visit: {
       auto it = visits_.find(scene_);

@@ -117,7 +117,7 @@ class Bot {
   BotScript script_;
   std::vector<double> firedAt_;  // per step; < 0: not yet this visit
   std::set<std::string> seen_;   // steps done this visit, with the game's state
-  std::set<std::string> usedChoices_;
+  mutable std::set<std::string> usedChoices_;  // noted while conditions are tested
 
   HintView lastHint_;
   double hintSince_ = 0;      // when the hint last changed (shown, hidden or moved)

@@ -143,90 +143,135 @@ void Session::step(float dt) {
 }
 
 bool Session::replay(const std::string& file, std::string& error) {
+  Replayer r(*this);
   replayedFrames_ = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the recording \"" + file + "\"";
+  if (!r.open(file)) {
+    error = r.error();
     return false;
   }
-  std::string line;
-  std::size_t lineNo = 0;
-  auto fail = [&](const std::string& why) {
-    error = file + ":" + std::to_string(lineNo) + ": " + why;
+  while (r.stepFrame()) {
+  }
+  replayedFrames_ = r.frames();
+  error = r.error();
+  return error.empty();
+}
+
+// --- Replayer ------------------------------------------------------------------------
+
+Replayer::Replayer(Session& session) : session_(session) {}
+Replayer::~Replayer() = default;
+
+bool Replayer::fail(const std::string& why) {
+  error_ = file_ + ":" + std::to_string(lineNo_) + ": " + why;
+  done_ = true;
+  return false;
+}
+
+bool Replayer::open(const std::string& file) {
+  file_ = file;
+  error_.clear();
+  done_ = false;
+  frames_ = 0;
+  runLeft_ = 0;
+  lineNo_ = 0;
+  in_ = std::make_unique<std::ifstream>(file, std::ios::binary);
+  if (!*in_) {
+    error_ = "cannot read the recording \"" + file + "\"";
+    done_ = true;
     return false;
-  };
-  bool headerSeen = false;
-  while (std::getline(in, line)) {
-    ++lineNo;
+  }
+  json e;
+  if (!nextEntry(e)) {
+    if (error_.empty()) error_ = file + ": empty recording";
+    done_ = true;
+    return false;
+  }
+  if (e.value("recording", "") != "fizzworks") return fail("not a fizzworks recording (no header)");
+  if (!e.contains("version") || e["version"] != kVersion)
+    return fail("recording version " + (e.contains("version") ? e["version"].dump() : "?") +
+                " (this build reads version " + std::to_string(kVersion) + ")");
+  if (!e.contains("seed") || !e["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number");
+  Vec2 window{};
+  if (!e.contains("window") || !readVec2(e["window"], window) || window.x < 1 || window.y < 1)
+    return fail("\"window\" must be [width, height]");
+  if (!e.contains("prefs") || !e["prefs"].is_object()) return fail("\"prefs\" must be an object");
+  std::map<std::string, int, std::less<>> prefs;
+  for (auto& [k, v] : e["prefs"].items()) {
+    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+      return fail("setting \"" + k + "\" must be a whole number");
+    prefs[k] = v.get<int>();
+  }
+  Engine& engine = session_.engine();
+  engine.resetProcess();
+  engine.random().seed(e["seed"].get<std::uint64_t>());
+  engine.setWindowSize(window);
+  // Settings as the session began (tests and the driver keep them in memory).
+  Settings& settings = engine.settings();
+  if (settings.all() != prefs) {
+    settings.deleteAll();
+    for (auto& [k, v] : prefs) settings.setInt(k, v);
+  }
+  return true;
+}
+
+bool Replayer::nextEntry(json& e) {
+  std::string line;
+  while (std::getline(*in_, line)) {
+    ++lineNo_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    json e = json::parse(line, nullptr, false);
+    e = json::parse(line, nullptr, false);
     if (e.is_discarded() || !e.is_object()) return fail("not a JSON object");
-    if (!headerSeen) {
-      if (e.value("recording", "") != "fizzworks") return fail("not a fizzworks recording (no header)");
-      if (!e.contains("version") || e["version"] != kVersion)
-        return fail("recording version " + (e.contains("version") ? e["version"].dump() : "?") +
-                    " (this build reads version " + std::to_string(kVersion) + ")");
-      if (!e.contains("seed") || !e["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number");
-      Vec2 window{};
-      if (!e.contains("window") || !readVec2(e["window"], window) || window.x < 1 || window.y < 1)
-        return fail("\"window\" must be [width, height]");
-      if (!e.contains("prefs") || !e["prefs"].is_object()) return fail("\"prefs\" must be an object");
-      for (auto& [k, v] : e["prefs"].items())
-        if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-          return fail("setting \"" + k + "\" must be a whole number");
-      engine_.resetProcess();
-      engine_.random().seed(e["seed"].get<std::uint64_t>());
-      engine_.setWindowSize(window);
-      // Settings as the session began (tests and the driver keep them in memory).
-      std::map<std::string, int, std::less<>> prefs;
-      for (auto& [k, v] : e["prefs"].items()) prefs[k] = v.get<int>();
-      Settings& settings = engine_.settings();
-      if (settings.all() != prefs) {
-        settings.deleteAll();
-        for (auto& [k, v] : prefs) settings.setInt(k, v);
-      }
-      headerSeen = true;
-      continue;
+    return true;
+  }
+  return false;
+}
+
+bool Replayer::stepFrame() {
+  if (done_) return false;
+  while (runLeft_ == 0) {
+    json e;
+    if (!nextEntry(e)) {
+      done_ = true;
+      return false;
     }
     if (!e.contains("frame") || !e["frame"].is_number_unsigned()) return fail("\"frame\" must be a whole number");
     const std::uint64_t frame = e["frame"].get<std::uint64_t>();
-    if (frame != nextFrame())
+    const std::uint64_t next = session_.engine().time().frameCount + 1;
+    if (frame != next)
       return fail("entry for frame " + std::to_string(frame) + ", but the replay is before frame " +
-                  std::to_string(nextFrame()));
+                  std::to_string(next));
     if (e.contains("frames")) {
       if (!e["frames"].is_number_unsigned() || e["frames"].get<std::uint64_t>() > kMaxRunFrames)
         return fail("\"frames\" must be a whole number up to " + std::to_string(kMaxRunFrames));
       if (!e.contains("dt") || !e["dt"].is_number()) return fail("\"dt\" must be a number");
       const float dt = e["dt"].get<float>();
       if (!std::isfinite(dt) || dt < 0) return fail("\"dt\" must be a frame time of 0 or more");
-      const std::uint64_t n = e["frames"].get<std::uint64_t>();
-      for (std::uint64_t i = 0; i < n; ++i) step(dt);
-      replayedFrames_ += n;
+      runLeft_ = e["frames"].get<std::uint64_t>();
+      runDt_ = dt;
     } else if (e.contains("input")) {
       const std::string kind = e["input"].is_string() ? e["input"].get<std::string>() : "";
       if (kind == "back") {
-        backKey();
+        session_.backKey();
         continue;
       }
       Vec2 s{};
       if (!e.contains("screen") || !readVec2(e["screen"], s)) return fail("\"screen\" must be [x, y]");
-      if (kind == "down") pointerDown(s);
-      else if (kind == "move") pointerMove(s);
-      else if (kind == "up") pointerUp(s);
+      if (kind == "down") session_.pointerDown(s);
+      else if (kind == "move") session_.pointerMove(s);
+      else if (kind == "up") session_.pointerUp(s);
       else return fail("unknown input " + e["input"].dump());
     } else if (e.contains("op")) {
-      std::string why = apply(e["op"]);
+      std::string why = session_.apply(e["op"]);
       // A restart whose scene did not load was recorded as it happened.
       if (!why.empty() && !halfDoneRestart(e["op"], why)) return fail(why);
     } else {
       return fail("an entry needs \"frames\", \"input\" or \"op\"");
     }
   }
-  if (!headerSeen) {
-    error = file + ": empty recording";
-    return false;
-  }
+  --runLeft_;
+  ++frames_;
+  session_.step(runDt_);
   return true;
 }
 

@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +86,42 @@ class Session {
   int hashEvery_ = 0;
   Sink hashSink_;
   std::uint64_t replayedFrames_ = 0;
+};
+
+// Plays a recording back a frame at a time, for a loop that shows each
+// frame (the window); Session::replay runs it to the end.
+//
+//   Replayer r(session);
+//   if (!r.open(file)) report(r.error());
+//   while (r.stepFrame()) present(engine.drawList());   // each runs one recorded frame
+//   if (!r.error().empty()) report(r.error());
+class Replayer {
+ public:
+  explicit Replayer(Session& session);
+  ~Replayer();
+  // Reads the header and starts a new process as the recording began.
+  // False with error() on a file that cannot be read or is no recording.
+  bool open(const std::string& file);
+  // Applies the entries up to the next frame and runs that frame. False at
+  // the end of the recording, or on a damaged entry (error() says which).
+  bool stepFrame();
+  // "file:line: reason", or "" while all is well.
+  const std::string& error() const { return error_; }
+  std::uint64_t frames() const { return frames_; }
+
+ private:
+  bool nextEntry(nlohmann::json& entry);
+  bool fail(const std::string& why);
+
+  Session& session_;
+  std::unique_ptr<std::ifstream> in_;
+  std::string file_;
+  std::string error_;
+  std::size_t lineNo_ = 0;
+  std::uint64_t runLeft_ = 0;
+  float runDt_ = 0;
+  std::uint64_t frames_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace fizz

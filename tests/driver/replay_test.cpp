@@ -93,6 +93,30 @@ TEST_F(ReplayTest, a_replay_puts_back_the_settings_and_window_the_session_began_
   EXPECT_EQ(s.replayedFrames(), 1u);
 }
 
+TEST_F(ReplayTest, a_play_loop_can_replay_one_frame_at_a_time) {
+  const std::string file = (dir().path() / "loop.jsonl").string();
+  {
+    Driver d(e(), nullptr);
+    std::string error;
+    ASSERT_TRUE(d.session().startRecording(file, error)) << error;
+    for (const char* line : {R"({"cmd":"load","scene":"Main Menu"})", R"({"cmd":"tap","world":[1,1]})",
+                             R"({"cmd":"step","frames":3,"dt":0.1})"})
+      ASSERT_FALSE(json::parse(d.handle(line)).contains("error")) << line;
+    d.session().stopRecording();
+  }
+  newProcess();
+  Session s(e());
+  Replayer r(s);
+  ASSERT_TRUE(r.open(file)) << r.error();
+  std::vector<std::uint64_t> seen;
+  while (r.stepFrame()) seen.push_back(e().time().frameCount);
+  EXPECT_TRUE(r.error().empty()) << r.error();
+  EXPECT_EQ(seen, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(r.frames(), 6u);
+  EXPECT_EQ(DriverToy::finished, 1) << "the tap was replayed";
+  EXPECT_FALSE(r.stepFrame()) << "the end stays the end";
+}
+
 struct Damage {
   const char* why;
   const char* text;
