@@ -654,7 +654,8 @@ Bot::Result Bot::run() {
   arrive();
   while (!stopped_) {
     sceneChanged_ = false;
-    if (clock_ < waitUntil_) {
+    // Waiting, or (taking pictures) letting the scene be seen before acting.
+    if (clock_ < waitUntil_ || (options_.sceneShown && !shownReported_)) {
       tick();
       continue;
     }

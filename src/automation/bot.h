@@ -27,7 +27,8 @@ struct BotOptions {
   float stuckSeconds = 120;          // no new step for this long: stuck
   float maxSeconds = 7200;           // simulated time at most
   std::function<void(const std::string& line)> print;
-  // Called once per scene reached, after `showSeconds` in it (screenshots).
+  // Called once per scene reached, after `showSeconds` in it (screenshots);
+  // with it set the bot does nothing in a scene before then.
   std::function<void(const std::string& scene, int index)> sceneShown;
   float showSeconds = 1.5f;
 };
