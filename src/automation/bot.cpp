@@ -52,14 +52,6 @@ std::string num(float v) {
 }
 std::string pt(Vec2 v) { return "(" + num(v.x) + ", " + num(v.y) + ")"; }
 
-float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float l2 = ab.x * ab.x + ab.y * ab.y;
-  float t = l2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / l2 : 0;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return len(p - (a + ab * t));
-}
-
 bool inside(const SceneObject* o, const SceneObject* root) {
   for (; o; o = o->parent())
     if (o == root) return true;
@@ -217,17 +209,6 @@ void Bot::arrive() {
 }
 
 // --- The hint -----------------------------------------------------------------------------
-
-Bot::HintView Bot::hintNow() const {
-  HintView v;
-  v.hint = Indicator::last;
-  const SceneObject* p = Indicator::indicator.get();
-  if (!v.hint.pointed || !p || !p->activeInHierarchy() || p->pendingDestroy()) return v;
-  // A placement left from an earlier scene does not count: the pointer
-  // stands on the way from the start to the bob target of its own.
-  v.shown = segmentDistance(xy(p->transform().position()), v.hint.start, v.hint.bob) < 0.02f;
-  return v;
-}
 
 bool Bot::sameHint(const Indicator::Hint& a, const Indicator::Hint& b) const {
   return a.start == b.start && a.bob == b.bob && a.angle == b.angle;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "automation/bot_script.h"
+#include "automation/inspect.h"
 #include "automation/recorder.h"
 #include "shell/Indicator.h"
 
@@ -48,10 +49,6 @@ class Bot {
   std::vector<std::string> unusedChoices() const;
 
  private:
-  struct HintView {
-    bool shown = false;
-    Indicator::Hint hint;
-  };
   struct Target {
     ObjectHandle object;
     std::string path;
@@ -73,7 +70,7 @@ class Bot {
   void endStep();
   std::string signature() const;
 
-  HintView hintNow() const;
+  HintView hintNow() const { return currentHint(); }
   bool hintSteady() const;
   bool sameHint(const Indicator::Hint& a, const Indicator::Hint& b) const;
   bool findTarget(const Indicator::Hint& h, Target& out) const;

@@ -158,14 +158,13 @@ json Driver::dispatch(const json& req) {
   }
 }
 
-Vec2 Driver::pointOf(const json& r, const std::string& cmd) const {
+Vec2 Driver::pointOf(const json& r) const {
   const bool world = r.contains("world"), screen = r.contains("screen");
   if (world == screen) fail("give either \"world\": [x, y] or \"screen\": [px, py]");
   if (screen) return vec2Of(r["screen"], "screen");
   const Vec2 w = vec2Of(r["world"], "world");
   auto s = worldToScreen(engine_, w);
   if (!s) fail("no main camera to place a world point (give \"screen\")");
-  (void)cmd;
   return *s;
 }
 
@@ -239,13 +238,13 @@ void Driver::addBuiltins() {
   });
 
   addCommand("press", [this, &e](const json& r) {
-    const Vec2 s = pointOf(r, "press");
+    const Vec2 s = pointOf(r);
     if (e.input().pointerHeld()) fail("the pointer is already down (release it first)");
     return press(s);
   });
 
   addCommand("move", [this, &e](const json& r) {
-    const Vec2 s = pointOf(r, "move");
+    const Vec2 s = pointOf(r);
     session_.pointerMove(s);
     runFrames(1, options_.dt);
     return frameReply(e);
@@ -259,7 +258,7 @@ void Driver::addBuiltins() {
   });
 
   addCommand("tap", [this, &e](const json& r) {
-    const Vec2 s = pointOf(r, "tap");
+    const Vec2 s = pointOf(r);
     if (e.input().pointerHeld()) fail("the pointer is already down (release it first)");
     json reply = press(s);
     session_.pointerUp(s);
@@ -336,15 +335,12 @@ void Driver::addBuiltins() {
   });
 
   addCommand("hint", [](const json&) {
-    const Indicator::Hint& h = Indicator::last;
-    const SceneObject* p = Indicator::indicator.get();
-    json world = nullptr;
-    if (p) world = toJson(Vec2{p->transform().position().x, p->transform().position().y});
-    return json{{"active", h.pointed && p && p->activeInHierarchy()},
-                {"start", toJson(h.start)},
-                {"angle", h.angle},
-                {"bob", toJson(h.bob)},
-                {"world", world}};
+    const HintView h = currentHint();
+    return json{{"active", h.shown},
+                {"start", toJson(h.hint.start)},
+                {"angle", h.hint.angle},
+                {"bob", toJson(h.hint.bob)},
+                {"world", h.hasPointer ? toJson(h.world) : json(nullptr)}};
   });
 
   addCommand("log", [](const json&) {

@@ -61,7 +61,7 @@ class Driver {
  private:
   nlohmann::json dispatch(const nlohmann::json& request);
   void addBuiltins();
-  Vec2 pointOf(const nlohmann::json& request, const std::string& cmd) const;
+  Vec2 pointOf(const nlohmann::json& request) const;
   nlohmann::json press(Vec2 screen);
   void applyOrThrow(const nlohmann::json& op);
   nlohmann::json screenshot(const nlohmann::json& request);

@@ -104,6 +104,24 @@ std::optional<Vec2> screenToWorld(const Engine& engine, Vec2 screen) {
   return Vec2{w.x, w.y};
 }
 
+HintView currentHint() {
+  HintView v;
+  v.hint = Indicator::last;
+  const SceneObject* p = Indicator::indicator.get();
+  if (!p) return v;
+  v.hasPointer = true;
+  const Vec3 w = p->transform().position();
+  v.world = {w.x, w.y};
+  if (!v.hint.pointed || !p->activeInHierarchy() || p->pendingDestroy()) return v;
+  const Vec2 a = v.hint.start, ab = v.hint.bob - v.hint.start;
+  const float l2 = ab.x * ab.x + ab.y * ab.y;
+  float t = l2 > 0 ? ((v.world.x - a.x) * ab.x + (v.world.y - a.y) * ab.y) / l2 : 0;
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  const Vec2 off = v.world - (a + ab * t);
+  v.shown = off.x * off.x + off.y * off.y < 0.02f * 0.02f;
+  return v;
+}
+
 bool isUiObject(const SceneObject& object) { return object.get<UiRect>() && underCanvas(object); }
 
 std::optional<Vec2> tapPoint(const Engine& engine, const SceneObject& object) {

@@ -10,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "shell/Indicator.h"
 
 namespace fizz {
 
@@ -29,6 +30,17 @@ bool isUiObject(const SceneObject& object);
 // The screen point a tap on the object aims at: the centre of a UI
 // element's rect, else of its first collider, else its position.
 std::optional<Vec2> tapPoint(const Engine& engine, const SceneObject& object);
+
+// The hint pointer as a player sees it.
+struct HintView {
+  Indicator::Hint hint;     // the last point-the-hint
+  bool shown = false;       // pointed since, and the pointer shows it now
+  bool hasPointer = false;  // the scene has a hint pointer
+  Vec2 world{};             // where its fingertip is now
+};
+// A placement left over from an earlier scene does not count as shown: the
+// pointer must stand on the way from that placement's start to its bob.
+HintView currentHint();
 
 // JSON arrays of vectors.
 inline nlohmann::json toJson(Vec2 v) { return nlohmann::json::array({v.x, v.y}); }

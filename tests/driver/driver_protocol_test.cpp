@@ -156,6 +156,16 @@ TEST_F(DriverProtocol, the_hint_reply_gives_the_last_placement_and_where_the_poi
   EXPECT_GE(later["world"][1].get<float>(), 0.6f);
 }
 
+TEST_F(DriverProtocol, a_placement_left_from_the_last_scene_is_not_shown_by_the_new_pointer) {
+  send(R"({"cmd":"load","scene":"Toy Room"})");
+  send(R"({"cmd":"step","frames":3})");
+  ASSERT_EQ(send(R"({"cmd":"hint"})")["active"], true);
+  send(R"({"cmd":"load","scene":"Main Menu"})");  // its pointer stands at (5, 5) and points at nothing
+  std::string why;
+  const json h = send(R"({"cmd":"hint"})");
+  EXPECT_TRUE(jsonIncludes(h, json::parse(R"({"active":false,"start":[-3,1],"world":[5,5]})"), why)) << h.dump() << why;
+}
+
 TEST_F(DriverProtocol, a_drag_by_press_move_and_release_moves_what_follows_the_pointer) {
   send(R"({"cmd":"load","scene":"Toy Room"})");
   EXPECT_EQ(send(R"({"cmd":"tap","world":[-3,0]})")["hit"], "Button");
