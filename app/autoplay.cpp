@@ -85,11 +85,14 @@ int runAutoplay(const AppOptions& opt) {
     bo.sceneShown = [&](const std::string& scene, int index) {
       char prefix[16];
       std::snprintf(prefix, sizeof prefix, "%02d-", index);
-      const std::string file = (std::filesystem::path(opt.screenshotDir) / (prefix + fileNameOf(scene) + ".png")).string();
+      const std::string file =
+          (std::filesystem::path(opt.screenshotDir) / (prefix + fileNameOf(scene) + ".png")).string();
       presenter->present(engine.drawList());
       std::string why;
-      if (presenter->screenshot(file, why)) std::printf("autoplay: saved %s\n", file.c_str());
-      else std::printf("autoplay: could not save %s: %s\n", file.c_str(), why.c_str());
+      if (presenter->screenshot(file, why))
+        std::printf("autoplay: saved %s\n", file.c_str());
+      else
+        std::printf("autoplay: could not save %s: %s\n", file.c_str(), why.c_str());
     };
 
   Bot bot(session, bo);

@@ -2,6 +2,8 @@
 // reply per line on standard output, logs and state hashes on standard
 // error. Settings live in memory unless FIZZ_DATA_DIR names a folder, so
 // automation never touches a player's answers.
+#include "automation/driver.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "app.h"
-#include "automation/driver.h"
 #include "game.h"
 #include "platform/log.h"
 #include "platform/presenter.h"
@@ -39,7 +40,8 @@ int runDriver(const AppOptions& opt) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     return makeOffscreenPresenter(e);
   };
-  Driver driver(engine, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, dopt);
+  Driver driver(
+      engine, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, dopt);
 
   if (!opt.record.empty() && !opt.replay.empty()) {
     std::fprintf(stderr, "fizzworks: --record and --replay cannot be used together\n");
@@ -47,7 +49,8 @@ int runDriver(const AppOptions& opt) {
   }
   std::string error;
   if (!opt.replay.empty()) {
-    if (!opt.scene.empty()) std::fprintf(stderr, "fizzworks: --scene is ignored with --replay (the recording has its own)\n");
+    if (!opt.scene.empty())
+      std::fprintf(stderr, "fizzworks: --scene is ignored with --replay (the recording has its own)\n");
     if (!driver.session().replay(opt.replay, error)) {
       std::fprintf(stderr, "fizzworks: replay stopped: %s\n", error.c_str());
       return 1;

@@ -5,9 +5,8 @@
 // keeps it in one form, and a replay applies it again the same way.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/engine.h"
 

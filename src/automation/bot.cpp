@@ -23,15 +23,15 @@
 namespace fizz {
 
 namespace {
-constexpr float kSettleSeconds = 0.3f;   // a hint must stand this long before the bot acts on it
-constexpr float kRetrySeconds = 2.0f;    // the same hint again: try again after this long
-constexpr float kNoHintSeconds = 1.0f;   // "no hint" means none shown for this long
-constexpr float kProbeStep = 0.1f;       // world units per probing move
-constexpr float kDragStep = 0.12f;       // world units per frame while dragging
-constexpr float kFollowSlack = 0.03f;    // how far a followed axis may stray before the drop counts
-constexpr float kTurnStep = 4;           // degrees per frame while turning
-constexpr float kTurnMax = 1080;         // degrees at most for a hinted turn
-constexpr float kMinTurnRadius = 0.6f;   // world units
+constexpr float kSettleSeconds = 0.3f;  // a hint must stand this long before the bot acts on it
+constexpr float kRetrySeconds = 2.0f;   // the same hint again: try again after this long
+constexpr float kNoHintSeconds = 1.0f;  // "no hint" means none shown for this long
+constexpr float kProbeStep = 0.1f;      // world units per probing move
+constexpr float kDragStep = 0.12f;      // world units per frame while dragging
+constexpr float kFollowSlack = 0.03f;   // how far a followed axis may stray before the drop counts
+constexpr float kTurnStep = 4;          // degrees per frame while turning
+constexpr float kTurnMax = 1080;        // degrees at most for a hinted turn
+constexpr float kMinTurnRadius = 0.6f;  // world units
 
 Vec2 xy(Vec3 v) { return {v.x, v.y}; }
 float len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -41,7 +41,9 @@ float wrap180(float deg) {
   return r - 180.0f;
 }
 float angleOf(Vec2 v) { return std::atan2(v.y, v.x) * kRadToDeg; }
-Vec2 polar(Vec2 c, float r, float deg) { return {c.x + r * std::cos(deg * kDegToRad), c.y + r * std::sin(deg * kDegToRad)}; }
+Vec2 polar(Vec2 c, float r, float deg) {
+  return {c.x + r * std::cos(deg * kDegToRad), c.y + r * std::sin(deg * kDegToRad)};
+}
 // Where the pointer's artwork points at an angle: local +y turned by it.
 Vec2 artDirection(float deg) { return {-std::sin(deg * kDegToRad), std::cos(deg * kDegToRad)}; }
 
@@ -360,14 +362,15 @@ Bot::Motion Bot::probe(SceneObject& o, Vec2& pointer, bool& followX, bool& follo
     const float da = wrap180(angleOf(w[i + 1] - centre) - angleOf(w[i] - centre));
     const float dr = wrap180(r[i + 1] - r[i]);
     if (std::fabs(da) < 0.5f) continue;
-    if (std::fabs(wrap180(dr - da)) < 1.0f) ++matches;
-    else ++misses;
+    if (std::fabs(wrap180(dr - da)) < 1.0f)
+      ++matches;
+    else
+      ++misses;
   }
   return matches > 0 && misses == 0 ? Motion::Turns : Motion::None;
 }
 
-std::string Bot::dragTo(SceneObject& o, Vec2& pointer, const Indicator::Hint& pressHint, bool followX,
-                        bool followY) {
+std::string Bot::dragTo(SceneObject& o, Vec2& pointer, const Indicator::Hint& pressHint, bool followX, bool followY) {
   const ObjectHandle h = &o;
   const HintView now = hintNow();
   if (!now.shown || sameHint(now.hint, pressHint)) {

@@ -102,8 +102,8 @@ class Bot {
   std::string reason_;
   int steps_ = 0;
 
-  double clock_ = 0;          // simulated seconds of this run
-  double lastProgress_ = 0;   // when the last new step happened
+  double clock_ = 0;         // simulated seconds of this run
+  double lastProgress_ = 0;  // when the last new step happened
   std::string lastStep_;
   std::uint64_t loadsSeen_ = 0;
   bool sceneChanged_ = false;
@@ -113,12 +113,12 @@ class Bot {
   bool shownReported_ = false;
   std::map<std::string, int> visits_;
   BotScript script_;
-  std::vector<double> firedAt_;  // per step; < 0: not yet this visit
-  std::set<std::string> seen_;   // steps done this visit, with the game's state
+  std::vector<double> firedAt_;                // per step; < 0: not yet this visit
+  std::set<std::string> seen_;                 // steps done this visit, with the game's state
   mutable std::set<std::string> usedChoices_;  // noted while conditions are tested
 
   HintView lastHint_;
-  double hintSince_ = 0;      // when the hint last changed (shown, hidden or moved)
+  double hintSince_ = 0;  // when the hint last changed (shown, hidden or moved)
   Indicator::Hint actedHint_;
   bool actedValid_ = false;
   double actedAt_ = -1e9;

@@ -99,17 +99,23 @@ BotStep step(const json& j, const std::string& p) {
   if (j.contains("note")) s.note = text(j["note"], p + "/note");
   if (j.contains("when")) {
     const std::string w = text(j["when"], p + "/when");
-    if (w == "always") s.when = BotStep::When::Always;
-    else if (w == "no hint") s.when = BotStep::When::NoHint;
-    else if (w == "hint") s.when = BotStep::When::Hint;
-    else bad(p + "/when", "expected \"always\", \"no hint\" or \"hint\"");
+    if (w == "always")
+      s.when = BotStep::When::Always;
+    else if (w == "no hint")
+      s.when = BotStep::When::NoHint;
+    else if (w == "hint")
+      s.when = BotStep::When::Hint;
+    else
+      bad(p + "/when", "expected \"always\", \"no hint\" or \"hint\"");
   }
   if (j.contains("after")) s.after = number(j["after"], p + "/after", 0, 3600);
   if (j.contains("if")) {
     const json& c = j["if"];
     if (c.is_array())
-      for (std::size_t i = 0; i < c.size(); ++i) s.conditions.push_back(condition(c[i], p + "/if/" + std::to_string(i)));
-    else s.conditions.push_back(condition(c, p + "/if"));
+      for (std::size_t i = 0; i < c.size(); ++i)
+        s.conditions.push_back(condition(c[i], p + "/if/" + std::to_string(i)));
+    else
+      s.conditions.push_back(condition(c, p + "/if"));
   }
   if (j.contains("repeat")) {
     if (!j["repeat"].is_boolean()) bad(p + "/repeat", "expected true or false");

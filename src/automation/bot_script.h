@@ -22,10 +22,9 @@
 // path (the object's tap point). Steps come before following the hint.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/math.h"
 
@@ -41,8 +40,8 @@ struct BotCondition {
   std::string path;        // Live, Hidden
   std::string cls, field;  // State: class-level field, compared as JSON
   nlohmann::json value = true;
-  std::string choice;      // Choice: a --choose name
-  int visit = 0;           // Visit: the n-th visit of this scene (from 1)
+  std::string choice;  // Choice: a --choose name
+  int visit = 0;       // Visit: the n-th visit of this scene (from 1)
 };
 
 struct BotStep {
@@ -52,14 +51,14 @@ struct BotStep {
   bool repeat = false;
   float every = 2;
   enum class Action { Tap, Drag, Turn, Wait, Back, Finish } action = Action::Wait;
-  BotPoint at;             // tap; drag from; turn around
-  BotPoint to;             // drag to
-  float seconds = 1;       // drag, turn, wait
-  float radius = 1;        // turn
-  float degrees = -360;    // turn (negative: clockwise)
-  float startAngle = 90;   // turn: where on the circle it starts, degrees
+  BotPoint at;            // tap; drag from; turn around
+  BotPoint to;            // drag to
+  float seconds = 1;      // drag, turn, wait
+  float radius = 1;       // turn
+  float degrees = -360;   // turn (negative: clockwise)
+  float startAngle = 90;  // turn: where on the circle it starts, degrees
   std::string note;
-  std::string where;       // "/steps/3", for messages
+  std::string where;  // "/steps/3", for messages
 };
 
 struct BotScript {

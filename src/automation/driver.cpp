@@ -30,13 +30,20 @@ constexpr float kMaxDt = 60;                // seconds per frame
 
 std::string kindOf(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a text";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    case json::value_t::number_float: return "a number with a fraction";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a text";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::number_float:
+      return "a number with a fraction";
+    default:
+      return "a number";
   }
 }
 
@@ -50,8 +57,8 @@ std::string needText(const json& r, const char* key) {
 long long intOr(const json& r, const char* key, long long fallback, long long lo, long long hi) {
   auto it = r.find(key);
   if (it == r.end()) return fallback;
-  const std::string must = std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
-                           std::to_string(hi);
+  const std::string must =
+      std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
   if (!it->is_number_integer()) fail(must + ", not " + kindOf(*it));
   if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
     fail(must);
@@ -70,7 +77,8 @@ float dtOf(const json& r, float fallback) {
   if (it == r.end()) return fallback;
   if (!it->is_number()) fail("\"dt\" must be a number of seconds, not " + kindOf(*it));
   const double v = it->get<double>();
-  if (!(v >= 0 && v <= kMaxDt)) fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxDt)) + " seconds");
+  if (!(v >= 0 && v <= kMaxDt))
+    fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxDt)) + " seconds");
   return static_cast<float>(v);
 }
 
@@ -178,8 +186,10 @@ json Driver::press(Vec2 screen) {
   session_.pointerDown(screen);
   runFrames(1, options_.dt);
   json hit = nullptr;
-  if (SceneObject* p = engine_.pressedObject()) hit = p->path();
-  else if (pre && (preUi || !preHandle.get())) hit = prePath;
+  if (SceneObject* p = engine_.pressedObject())
+    hit = p->path();
+  else if (pre && (preUi || !preHandle.get()))
+    hit = prePath;
   json reply = frameReply(engine_);
   reply["hit"] = hit;
   return reply;
@@ -191,7 +201,8 @@ json Driver::screenshot(const json& r) {
   bool ok = !rel.empty() && p.is_relative() && p.has_filename() && p.extension() == ".png";
   for (auto& part : p)
     if (part == "..") ok = false;
-  if (!ok) fail("\"path\" must be a relative file name ending in .png (no \"..\"); it is saved under the screenshot folder");
+  if (!ok)
+    fail("\"path\" must be a relative file name ending in .png (no \"..\"); it is saved under the screenshot folder");
   if (!presenterTried_) {
     presenterTried_ = true;
     if (options_.makePresenter) presenter_ = options_.makePresenter(engine_);
@@ -317,7 +328,8 @@ void Driver::addBuiltins() {
 
   addCommand("set", [this](const json& r) {
     if (!r.contains("value")) fail("missing \"value\"");
-    applyOrThrow({{"op", "set"}, {"class", needText(r, "class")}, {"field", needText(r, "field")}, {"value", r["value"]}});
+    applyOrThrow(
+        {{"op", "set"}, {"class", needText(r, "class")}, {"field", needText(r, "field")}, {"value", r["value"]}});
     return json{{"ok", true}};
   });
 

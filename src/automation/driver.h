@@ -10,9 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "automation/recorder.h"
 #include "platform/engine.h"
@@ -21,11 +20,11 @@
 namespace fizz {
 
 struct DriverOptions {
-  float dt = 1.0f / 60.0f;                // frame time when a command gives none
-  std::uint64_t seed = 1;                 // the seed a restart starts the generator from
-  std::string startScene = "Main Menu";   // what a restart loads
-  std::string screenshotDir = ".";        // screenshot paths are relative to it
-  int hashEvery = 0;                      // a state hash line to `notes` every N frames (0: none)
+  float dt = 1.0f / 60.0f;               // frame time when a command gives none
+  std::uint64_t seed = 1;                // the seed a restart starts the generator from
+  std::string startScene = "Main Menu";  // what a restart loads
+  std::string screenshotDir = ".";       // screenshot paths are relative to it
+  int hashEvery = 0;                     // a state hash line to `notes` every N frames (0: none)
   // Makes the renderer for screenshots (nullptr or a null result: none here).
   std::function<std::unique_ptr<Presenter>(Engine&)> makePresenter;
 };

@@ -44,38 +44,52 @@ json describe(const Engine& engine, const SceneObject& o, bool nested) {
   j["euler"] = toJson(t.eulerAngles());
   j["localEuler"] = toJson(t.localEulerAngles());
   j["scale"] = toJson(t.localScale());
-  if (auto ui = uiCentre(engine, o)) j["screen"] = toJson(*ui);
-  else if (auto s = worldToScreen(engine, {t.position().x, t.position().y})) j["screen"] = toJson(*s);
-  else j["screen"] = nullptr;
+  if (auto ui = uiCentre(engine, o))
+    j["screen"] = toJson(*ui);
+  else if (auto s = worldToScreen(engine, {t.position().x, t.position().y}))
+    j["screen"] = toJson(*s);
+  else
+    j["screen"] = nullptr;
 
   json components = json::array(), scripts = json::array();
   for (auto& c : o.components()) {
-    if (dynamic_cast<const Script*>(c.get())) scripts.push_back(c->typeName());
-    else components.push_back(c->typeName());
+    if (dynamic_cast<const Script*>(c.get()))
+      scripts.push_back(c->typeName());
+    else
+      components.push_back(c->typeName());
   }
   j["components"] = std::move(components);
   j["scripts"] = std::move(scripts);
 
   if (const Collider* c = o.get<Collider>())
     j["collider"] = {{"enabled", c->enabled()}, {"trigger", c->isTrigger}, {"type", c->typeName()}};
-  else j["collider"] = nullptr;
+  else
+    j["collider"] = nullptr;
   if (const Sprite* s = o.get<Sprite>())
-    j["sprite"] = {{"enabled", s->enabled()}, {"size", toJson(s->size)},   {"color", toJson(s->color)},
+    j["sprite"] = {{"enabled", s->enabled()},  {"size", toJson(s->size)},  {"color", toJson(s->color)},
                    {"order", s->sortingOrder}, {"layer", s->sortingLayer}, {"art", s->art.path}};
-  else j["sprite"] = nullptr;
+  else
+    j["sprite"] = nullptr;
   if (const AnimationPlayer* a = o.get<AnimationPlayer>())
     j["animation"] = {{"enabled", a->enabled()}, {"time", a->time()}, {"clip", a->clip ? a->clip->name : ""}};
-  else j["animation"] = nullptr;
-  if (const UiText* text = o.get<UiText>()) j["text"] = text->text;
-  else j["text"] = nullptr;
-  if (const UiImage* img = o.get<UiImage>()) j["fill"] = img->fillAmount();
-  else j["fill"] = nullptr;
+  else
+    j["animation"] = nullptr;
+  if (const UiText* text = o.get<UiText>())
+    j["text"] = text->text;
+  else
+    j["text"] = nullptr;
+  if (const UiImage* img = o.get<UiImage>())
+    j["fill"] = img->fillAmount();
+  else
+    j["fill"] = nullptr;
 
   json children = json::array();
   for (std::size_t i = 0; i < o.childCount(); ++i) {
     const SceneObject& ch = *o.child(i);
-    if (nested) children.push_back(describe(engine, ch, true));
-    else children.push_back(ch.name());
+    if (nested)
+      children.push_back(describe(engine, ch, true));
+    else
+      children.push_back(ch.name());
   }
   j["children"] = std::move(children);
   return j;

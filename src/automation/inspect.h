@@ -3,10 +3,9 @@
 // main camera that presses aim at (a UI element's rect, a collider's centre).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
 #include "platform/math.h"

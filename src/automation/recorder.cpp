@@ -257,10 +257,14 @@ bool Replayer::stepFrame() {
       }
       Vec2 s{};
       if (!e.contains("screen") || !readVec2(e["screen"], s)) return fail("\"screen\" must be [x, y]");
-      if (kind == "down") session_.pointerDown(s);
-      else if (kind == "move") session_.pointerMove(s);
-      else if (kind == "up") session_.pointerUp(s);
-      else return fail("unknown input " + e["input"].dump());
+      if (kind == "down")
+        session_.pointerDown(s);
+      else if (kind == "move")
+        session_.pointerMove(s);
+      else if (kind == "up")
+        session_.pointerUp(s);
+      else
+        return fail("unknown input " + e["input"].dump());
     } else if (e.contains("op")) {
       std::string why = session_.apply(e["op"]);
       // A restart whose scene did not load was recorded as it happened.

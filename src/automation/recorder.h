@@ -23,9 +23,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/engine.h"
 

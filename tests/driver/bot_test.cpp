@@ -2,16 +2,17 @@
 // hint points at, does what the scene's script says where no hint is
 // shown, reports being stuck (also when it keeps retrying a drop that never
 // takes) and refuses a damaged script with the file and place.
+#include "automation/bot.h"
+
 #include <algorithm>
 
-#include "automation/bot.h"
 #include "automation/bot_script.h"
 #include "driver/toys.h"
 
 namespace fizz::test {
 namespace {
 
-class BotTest : public ToyWorld {
+class DriverBot : public ToyWorld {
  protected:
   Bot::Result play(const std::string& scene, BotOptions o = {}) {
     Session s(e());
@@ -25,11 +26,12 @@ class BotTest : public ToyWorld {
     return r;
   }
   bool said(const std::string& part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
   int count(const std::string& part) const {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
   }
   std::string transcript() const {
     std::string s;
@@ -39,7 +41,8 @@ class BotTest : public ToyWorld {
   void station(const std::string& text) { dir().write("scenes/station.json", text); }
   void script(const std::string& text) { dir().write("scenes/autoplay/Toy Room.json", text); }
   static std::string replaced(std::string s, const std::string& from, const std::string& to) {
-    for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+      s.replace(at, from.size(), to);
     return s;
   }
 
@@ -48,7 +51,7 @@ class BotTest : public ToyWorld {
   std::vector<std::string> unused;
 };
 
-TEST_F(BotTest, following_the_hint_it_taps_drags_and_turns_then_its_script_taps_the_unhinted_button) {
+TEST_F(DriverBot, following_the_hint_it_taps_drags_and_turns_then_its_script_taps_the_unhinted_button) {
   ASSERT_EQ(play("Toy Room"), Bot::Result::Reached) << transcript();
   EXPECT_TRUE(said("Toy Room: tap \"Button\" (the hint at (-3.00, 0.60))")) << transcript();
   EXPECT_TRUE(said("Toy Room: drag \"Crate\" (the hint at (0.00, 0.80)): dropped")) << transcript();
@@ -60,16 +63,17 @@ TEST_F(BotTest, following_the_hint_it_taps_drags_and_turns_then_its_script_taps_
   EXPECT_NE(reason.find("reached \"Toy End\""), std::string::npos) << reason;
 }
 
-TEST_F(BotTest, the_lines_come_in_the_order_things_happened) {
+TEST_F(DriverBot, the_lines_come_in_the_order_things_happened) {
   ASSERT_EQ(play("Toy Room"), Bot::Result::Reached) << transcript();
   auto at = [&](const std::string& part) {
-    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }) -
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const std::string& l) { return l.find(part) != std::string::npos; }) -
            lines.begin();
   };
   EXPECT_LT(at("tap \"Done\""), at("Toy End: reached")) << transcript();
 }
 
-TEST_F(BotTest, a_hint_that_points_at_nothing_leaves_it_stuck) {
+TEST_F(DriverBot, a_hint_that_points_at_nothing_leaves_it_stuck) {
   station(replaced(kToyStation, R"("hintStart": [-3, 1], "hintAngle": 180, "hintBob": [-3, 0.6])",
                    R"("hintStart": [4, 2.5], "hintAngle": 180, "hintBob": [4, 2.4])"));
   BotOptions o;
@@ -82,7 +86,7 @@ TEST_F(BotTest, a_hint_that_points_at_nothing_leaves_it_stuck) {
       << reason;
 }
 
-TEST_F(BotTest, retrying_a_drop_that_never_takes_is_not_progress) {
+TEST_F(DriverBot, retrying_a_drop_that_never_takes_is_not_progress) {
   // The drag hint points far from the target: every drop fails, the crate
   // goes home and the hint comes back where it was.
   station(replaced(kToyStation, R"("dragHintStart": [3.3, 0.4], "dragHintAngle": 135, "dragHintBob": [3, 0.1])",
@@ -95,7 +99,7 @@ TEST_F(BotTest, retrying_a_drop_that_never_takes_is_not_progress) {
   EXPECT_NE(reason.find("last step: press \"Crate\""), std::string::npos) << reason;
 }
 
-TEST_F(BotTest, a_script_can_do_the_whole_station_where_no_hint_is_shown) {
+TEST_F(DriverBot, a_script_can_do_the_whole_station_where_no_hint_is_shown) {
   station(replaced(kToyStation, R"("hint": true)", R"("hint": false)"));
   script(R"({"steps": [
     {"tap": "Button"},
@@ -110,7 +114,7 @@ TEST_F(BotTest, a_script_can_do_the_whole_station_where_no_hint_is_shown) {
   EXPECT_TRUE(said("turn around \"Handle\" by -300.00 degrees (script step 3)")) << transcript();
 }
 
-TEST_F(BotTest, choices_pick_script_steps_and_a_choice_nothing_asked_for_is_reported) {
+TEST_F(DriverBot, choices_pick_script_steps_and_a_choice_nothing_asked_for_is_reported) {
   script(R"({"steps": [{"if": {"choice": "shortcut"}, "finish": true}, {"when": "no hint", "tap": "Done"}]})");
   BotOptions o;
   o.choices = {"shortcut"};
@@ -124,19 +128,19 @@ TEST_F(BotTest, choices_pick_script_steps_and_a_choice_nothing_asked_for_is_repo
   EXPECT_EQ(unused, std::vector<std::string>{"long way"});
 }
 
-TEST_F(BotTest, visit_conditions_count_the_visits_of_the_scene) {
+TEST_F(DriverBot, visit_conditions_count_the_visits_of_the_scene) {
   script(R"({"steps": [{"if": {"visit": 1}, "finish": true}]})");
   EXPECT_EQ(play("Toy Room"), Bot::Result::Finished) << transcript();
 }
 
-TEST_F(BotTest, reaching_the_wanted_scene_at_the_start_ends_at_once) {
+TEST_F(DriverBot, reaching_the_wanted_scene_at_the_start_ends_at_once) {
   BotOptions o;
   o.until = "Toy Room";
   EXPECT_EQ(play("Toy Room", o), Bot::Result::Reached);
   EXPECT_EQ(DriverToy::finished, 0);
 }
 
-TEST_F(BotTest, a_script_naming_unknown_state_stops_the_run_with_its_place) {
+TEST_F(DriverBot, a_script_naming_unknown_state_stops_the_run_with_its_place) {
   script(R"({"steps": [{"back": true}, {"if": {"state": "Nobody.home"}, "back": true}]})");
   ASSERT_EQ(play("Toy Room"), Bot::Result::Failed);
   EXPECT_NE(reason.find("Toy Room.json: /steps/1/if: unknown script class \"Nobody\""), std::string::npos) << reason;
@@ -148,7 +152,7 @@ struct BadScript {
   const char* error;
 };
 
-TEST_F(BotTest, a_damaged_script_is_refused_with_the_file_and_json_pointer) {
+TEST_F(DriverBot, a_damaged_script_is_refused_with_the_file_and_json_pointer) {
   const std::vector<BadScript> cases = {
       {"not JSON", "steps: tap", "s.json: /: not valid JSON"},
       {"no steps", R"({"step": []})", "s.json: /step: unknown key"},
@@ -178,7 +182,7 @@ TEST_F(BotTest, a_damaged_script_is_refused_with_the_file_and_json_pointer) {
   }
 }
 
-TEST_F(BotTest, a_good_script_reads_into_steps_with_their_defaults) {
+TEST_F(DriverBot, a_good_script_reads_into_steps_with_their_defaults) {
   BotScript s;
   std::string error;
   ASSERT_TRUE(parseBotScript(R"({"steps": [

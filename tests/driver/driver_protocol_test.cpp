@@ -57,8 +57,7 @@ TEST_F(DriverProtocol, a_session_through_every_command_gets_the_replies_outside_
       {"the scene is named", R"({"cmd":"scene"})", R"({"scene":"Main Menu"})"},
       {"frames of a chosen frame time", R"({"cmd":"step","frames":2,"dt":0.5})", R"({"frame":3,"time":1.016667})"},
       {"one frame by default", R"({"cmd":"step"})", R"({"frame":4})"},
-      {"an object's parts, its place on the screen and its children",
-       R"({"cmd":"find","path":"Box"})",
+      {"an object's parts, its place on the screen and its children", R"({"cmd":"find","path":"Box"})",
        R"({"found":true,"name":"Box","active":true,"live":true,"world":[1,1,0],"local":[1,1,0],"euler":[0,0,0],
            "scale":[1,1,1],"screen":[916.667,666.667],"components":["Sprite","BoxCollider"],"scripts":["DriverToy"],
            "collider":{"enabled":true,"trigger":false},
@@ -121,13 +120,13 @@ TEST_F(DriverProtocol, a_session_through_every_command_gets_the_replies_outside_
       {"it loaded the other scene", R"({"cmd":"scene"})", R"({"scene":"Other"})"},
       {"release", R"({"cmd":"release"})", R"({})"},
       {"a new process, back on the first scene", R"({"cmd":"restart"})", R"({"scene":"Main Menu","frame":0})"},
-      {"class-level state starts afresh", R"({"cmd":"get","class":"DriverToy","field":"finished"})",
-       R"({"value":0})"},
+      {"class-level state starts afresh", R"({"cmd":"get","class":"DriverToy","field":"finished"})", R"({"value":0})"},
       {"settings are kept", R"({"cmd":"prefs"})", R"({"prefs":{"IsWeRated":1}})"},
       {"the state hash", R"({"cmd":"hash"})", R"({"frame":0})"},
       {"quit", R"({"cmd":"quit"})", R"({"ok":true})"},
   };
-  play(*this, [this](const std::string& l) { return send(l); }, rows);
+  play(
+      *this, [this](const std::string& l) { return send(l); }, rows);
   EXPECT_TRUE(driver_->quitRequested());
   bool said = false;
   for (auto& l : Log::peek()) said |= l.text == "toy says hi";
@@ -212,7 +211,8 @@ TEST_F(DriverProtocol, the_state_hash_goes_to_the_notes_every_n_frames) {
   driver_.reset();
   DriverOptions o;
   o.hashEvery = 3;
-  driver_ = std::make_unique<Driver>(e(), [this](const std::string& l) { notes_.push_back(l); }, o);
+  driver_ = std::make_unique<Driver>(
+      e(), [this](const std::string& l) { notes_.push_back(l); }, o);
   send(R"({"cmd":"load","scene":"Main Menu"})");
   send(R"({"cmd":"step","frames":5})");  // frames 2 to 6
   ASSERT_EQ(notes_.size(), 2u);
@@ -287,10 +287,12 @@ TEST_F(DriverProtocol, a_bad_line_gets_one_error_naming_the_fault_and_the_driver
       {"field on no object", R"({"cmd":"field","path":"Nope","script":"DriverToy","field":"count"})",
        "no object at \"Nope\""},
       {"setting of the wrong type", R"({"cmd":"setpref","key":"A","value":"x"})", "\"value\" must be a whole number"},
-      {"setting out of range", R"({"cmd":"setpref","key":"A","value":3000000000})", "\"value\" must be a whole number from -2147483648"},
+      {"setting out of range", R"({"cmd":"setpref","key":"A","value":3000000000})",
+       "\"value\" must be a whole number from -2147483648"},
       {"setting without a key", R"({"cmd":"setpref","key":"","value":1})", "\"key\" must not be empty"},
       {"negative seed", R"({"cmd":"seed","value":-1})", "\"value\" must be a whole number from 0"},
-      {"a screenshot outside its folder", R"({"cmd":"screenshot","path":"../x.png"})", "relative file name ending in .png"},
+      {"a screenshot outside its folder", R"({"cmd":"screenshot","path":"../x.png"})",
+       "relative file name ending in .png"},
       {"an absolute screenshot path", R"({"cmd":"screenshot","path":"/tmp/x.png"})", "relative file name"},
       {"a screenshot that is not a PNG", R"({"cmd":"screenshot","path":"x.txt"})", "ending in .png"},
       {"no renderer given", R"({"cmd":"screenshot","path":"x.png"})", "no renderer in this build"},
@@ -314,8 +316,7 @@ TEST_F(DriverProtocol, a_second_press_while_the_pointer_is_down_is_refused) {
   send(R"({"cmd":"press","world":[1,1]})");
   EXPECT_NE(send(R"({"cmd":"press","world":[1,1]})")["error"].get<std::string>().find("already down"),
             std::string::npos);
-  EXPECT_NE(send(R"({"cmd":"tap","world":[1,1]})")["error"].get<std::string>().find("already down"),
-            std::string::npos);
+  EXPECT_NE(send(R"({"cmd":"tap","world":[1,1]})")["error"].get<std::string>().find("already down"), std::string::npos);
   EXPECT_FALSE(send(R"({"cmd":"release"})").contains("error"));
 }
 

@@ -3,7 +3,6 @@
 // a damaged recording stops with the file and line; the hash sees the
 // state it is meant to see.
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "automation/driver.h"
@@ -16,16 +15,17 @@ namespace {
 
 using nlohmann::json;
 
-class ReplayTest : public ToyWorld {};
+class DriverReplay : public ToyWorld {};
 
-TEST_F(ReplayTest, a_driven_session_and_its_replay_print_the_same_hashes) {
+TEST_F(DriverReplay, a_driven_session_and_its_replay_print_the_same_hashes) {
   const std::string file = (dir().path() / "session.jsonl").string();
   std::vector<std::string> recorded, replayed;
   std::string finalHash;
   {
     DriverOptions o;
     o.hashEvery = 5;
-    Driver d(e(), [&](const std::string& l) { recorded.push_back(l); }, o);
+    Driver d(
+        e(), [&](const std::string& l) { recorded.push_back(l); }, o);
     std::string error;
     ASSERT_TRUE(d.session().startRecording(file, error)) << error;
     // Everything that changes the game from outside: input, loads, state,
@@ -71,7 +71,7 @@ TEST_F(ReplayTest, a_driven_session_and_its_replay_print_the_same_hashes) {
   EXPECT_EQ(e().settings().getInt("IsWeRated"), 1);
 }
 
-TEST_F(ReplayTest, a_replay_puts_back_the_settings_and_window_the_session_began_with) {
+TEST_F(DriverReplay, a_replay_puts_back_the_settings_and_window_the_session_began_with) {
   const std::string file = (dir().path() / "start.jsonl").string();
   e().settings().setInt("ConsentSet", 1);
   e().setWindowSize({1200, 900});
@@ -93,7 +93,7 @@ TEST_F(ReplayTest, a_replay_puts_back_the_settings_and_window_the_session_began_
   EXPECT_EQ(s.replayedFrames(), 1u);
 }
 
-TEST_F(ReplayTest, a_play_loop_can_replay_one_frame_at_a_time) {
+TEST_F(DriverReplay, a_play_loop_can_replay_one_frame_at_a_time) {
   const std::string file = (dir().path() / "loop.jsonl").string();
   {
     Driver d(e(), nullptr);
@@ -123,7 +123,7 @@ struct Damage {
   const char* error;
 };
 
-TEST_F(ReplayTest, a_damaged_recording_stops_with_the_file_line_and_reason) {
+TEST_F(DriverReplay, a_damaged_recording_stops_with_the_file_line_and_reason) {
   const char* header = R"({"recording":"fizzworks","version":1,"seed":1,"window":[1500,1000],"prefs":{}})";
   const std::vector<Damage> cases = {
       {"empty", "", "empty recording"},
@@ -155,7 +155,7 @@ TEST_F(ReplayTest, a_damaged_recording_stops_with_the_file_line_and_reason) {
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
-TEST_F(ReplayTest, the_state_hash_changes_with_transforms_activity_colliders_and_class_level_state) {
+TEST_F(DriverReplay, the_state_hash_changes_with_transforms_activity_colliders_and_class_level_state) {
   ASSERT_TRUE(e().loadSceneNow("Main Menu"));
   const std::uint64_t base = stateHash(e());
   EXPECT_EQ(stateHash(e()), base) << "nothing changed, nothing differs";
@@ -165,11 +165,27 @@ TEST_F(ReplayTest, the_state_hash_changes_with_transforms_activity_colliders_and
     std::function<void()> make, undo;
   };
   const std::vector<Change> changes = {
-      {"a position", [&] { box.transform().setLocalPosition({1.001f, 1, 0}); },
-       [&] { box.transform().setLocalPosition({1, 1, 0}); }},
-      {"an angle", [&] { box.transform().setLocalEulerAngles({0, 0, 5}); },
-       [&] { box.transform().setLocalEulerAngles({0, 0, 0}); }},
-      {"a scale", [&] { box.transform().setLocalScale({2, 1, 1}); }, [&] { box.transform().setLocalScale({1, 1, 1}); }},
+      {"a position",
+       [&] {
+         box.transform().setLocalPosition({1.001f, 1, 0});
+       },
+       [&] {
+         box.transform().setLocalPosition({1, 1, 0});
+       }},
+      {"an angle",
+       [&] {
+         box.transform().setLocalEulerAngles({0, 0, 5});
+       },
+       [&] {
+         box.transform().setLocalEulerAngles({0, 0, 0});
+       }},
+      {"a scale",
+       [&] {
+         box.transform().setLocalScale({2, 1, 1});
+       },
+       [&] {
+         box.transform().setLocalScale({1, 1, 1});
+       }},
       {"an object's activity", [&] { box.setActive(false); }, [&] { box.setActive(true); }},
       {"a collider", [&] { box.get<Collider>()->setEnabled(false); }, [&] { box.get<Collider>()->setEnabled(true); }},
       {"class-level state", [&] { DriverToy::flag = true; }, [&] { DriverToy::flag = false; }},

@@ -4,12 +4,12 @@
 // clockwise, which points the hint at what comes next, as the game does.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
-#include <string>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "automation/driver.h"
 #include "game.h"
@@ -126,8 +126,10 @@ class DriverToy : public Script {
     ++finished;
     if (SceneObject* n = next.get())
       if (auto* c = n->get<Collider>()) c->setEnabled(true);
-    if (hint) Indicator::pointTheHint(hintStart, hintAngle, hintBob);
-    else Indicator::hideTheHint();
+    if (hint)
+      Indicator::pointTheHint(hintStart, hintAngle, hintBob);
+    else
+      Indicator::hideTheHint();
   }
   float pointerAngle() const {
     const Vec2 s = engine().input().pointerPosition();
