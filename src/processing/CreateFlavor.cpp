@@ -5,6 +5,7 @@
 
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/sprite.h"
 #include "processing/AppleSelected.h"
 #include "processing/Checks.h"
@@ -48,7 +49,11 @@ void CreateFlavor::press() {
     original = miniGameforCola.get();
     placeOf = miniGameforGrapes.get();
   }
-  if (original && placeOf) {
+  if (!original || !placeOf) {
+    if (AppleSelected::appleSelected || OrangeSelect::orangeSelected || GrapesSelect::grapesSelected ||
+        VanillaSelect::vanilaSelected)
+      Log::warn("CreateFlavor on \"" + object().path() + "\": no mini-game template wired for the chosen flavour");
+  } else {
     SceneObject& copy = e.instantiate(*original, placeOf->transform().position(), {0, 0, 0});
     dup = &copy;
     copy.setActive(true);

@@ -152,6 +152,20 @@ TEST_F(ProcessingChoice, ColaCopyStandsWhereTheGrapesTemplateStands) {
   EXPECT_EQ(under(hintTap())->path(), CreateFlavor::dup->path() + "/Ingredients/Kola Nut");
 }
 
+TEST_F(ProcessingChoice, MissingTemplateIsReportedAndMakesNoCopy) {
+  openStation();
+  need("Mini Game Button").get<CreateFlavor>()->miniGameforApple = nullptr;
+  tap(pos("Flavor/Add Flavor/Apple"));
+  seconds(1.1f);
+  logLines();
+  tap(hintTap());
+  EXPECT_EQ(CreateFlavor::dup, nullptr);
+  const auto lines = logLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Mini Game Button"), std::string::npos) << lines[0];
+  EXPECT_TRUE(colliderOn("Flavor")) << "the rest of the press goes on";
+}
+
 TEST_F(ProcessingChoice, SecondVisitKeepsTheOldFlavourUntilANewChoice) {
   openStation();
   tap(pos("Flavor/Add Flavor/Grapes"));
