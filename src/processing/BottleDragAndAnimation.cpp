@@ -76,6 +76,8 @@ void BottleDragAndAnimation::touch(Collider& other) {
     t.localRotate(b->object(), {0, 0, 112.864f}, 1.0f);
     t.localMove(b->object(), {1.37f, 0.5f, 0}, 1.0f).onComplete(shake);
   };
+  // The cap goes to the bottle's world point (plus 3.03 up) taken as a local
+  // position; without a cap, a tween to where the bottle stands keeps the time.
   if (SceneObject* c = cap.get())
     tw.localMove(*c, {at.x, at.y + 3.03f, 0}, 1.0f).onComplete(tip);
   else
