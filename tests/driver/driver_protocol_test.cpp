@@ -322,7 +322,8 @@ TEST_F(DriverProtocol, a_second_press_while_the_pointer_is_down_is_refused) {
 
 TEST_F(DriverProtocol, invalid_text_in_a_reply_is_replaced_so_the_line_stays_valid) {
   const std::string reply = driver_->handle("\xff\xfe not json");
-  EXPECT_NO_THROW((void)json::parse(reply));
+  json parsed;
+  EXPECT_NO_THROW(parsed = json::parse(reply));
   EXPECT_NE(reply.find("not JSON"), std::string::npos);
 }
 

@@ -38,7 +38,7 @@ TEST_P(ProcessingPlay, WholeStationEndsWithTheCompletionButton) {
 
 INSTANTIATE_TEST_SUITE_P(ProcessingEveryFlavour, ProcessingPlay,
                          ::testing::Values("Apple", "Orange", "Grapes", "vanilla"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& flavour) { return std::string(flavour.param); });
 
 }  // namespace
 }  // namespace fizz::test

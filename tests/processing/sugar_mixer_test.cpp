@@ -150,7 +150,9 @@ TEST_F(ProcessingMixer, StirsForFiveAndAHalfSecondsThenOpensFire) {
   while (!colliderOn("Control/Fire") && stir < 600) {
     frames(1);
     ++stir;
-    if (!colliderOn("Control/Fire")) ASSERT_FALSE(hintShown()) << "the hint comes back only at the end";
+    if (!colliderOn("Control/Fire")) {
+      ASSERT_FALSE(hintShown()) << "the hint comes back only at the end";
+    }
   }
   EXPECT_NEAR(stir, 60 * 4.6, 3) << "4 s of stirring and 0.6 s up";
   EXPECT_NEAR(pos("Mixer").y, 1.42f, 1e-3);
