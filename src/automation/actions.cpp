@@ -15,30 +15,12 @@ namespace fizz {
 using nlohmann::json;
 
 namespace {
-std::string kindOf(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "a boolean";
-    case json::value_t::string:
-      return "a text";
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::number_float:
-      return "a number with a fraction";
-    default:
-      return "a number";
-  }
-}
 
 // Reads a text member; "" with `out` set, else what is wrong.
 std::string text(const json& op, const char* key, std::string& out) {
   auto it = op.find(key);
   if (it == op.end()) return std::string("missing \"") + key + "\"";
-  if (!it->is_string()) return std::string("\"") + key + "\" must be a text, not " + kindOf(*it);
+  if (!it->is_string()) return std::string("\"") + key + "\" must be a text, not " + jsonKind(*it);
   out = it->get<std::string>();
   return {};
 }
@@ -46,7 +28,7 @@ std::string text(const json& op, const char* key, std::string& out) {
 std::string integer(const json& op, const char* key, long long lo, long long hi, long long& out) {
   auto it = op.find(key);
   if (it == op.end()) return std::string("missing \"") + key + "\"";
-  if (!it->is_number_integer()) return std::string("\"") + key + "\" must be a whole number, not " + kindOf(*it);
+  if (!it->is_number_integer()) return std::string("\"") + key + "\" must be a whole number, not " + jsonKind(*it);
   const std::string must =
       std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
   if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(hi)) return must;
@@ -140,7 +122,7 @@ std::string call(Engine& engine, const json& op) {
     } else if (a->is_string()) {
       arg = a->get<std::string>();
     } else {
-      return "\"arg\" must be a whole number or a text, not " + kindOf(*a);
+      return "\"arg\" must be a whole number or a text, not " + jsonKind(*a);
     }
   }
   const bool isInt = std::holds_alternative<int>(arg), isText = std::holds_alternative<std::string>(arg);

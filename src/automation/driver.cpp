@@ -28,29 +28,11 @@ constexpr float kMaxDt = 60;                // seconds per frame
 
 [[noreturn]] void fail(std::string message) { throw CommandError{std::move(message)}; }
 
-std::string kindOf(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return "a boolean";
-    case json::value_t::string:
-      return "a text";
-    case json::value_t::array:
-      return "an array";
-    case json::value_t::object:
-      return "an object";
-    case json::value_t::number_float:
-      return "a number with a fraction";
-    default:
-      return "a number";
-  }
-}
 
 std::string needText(const json& r, const char* key) {
   auto it = r.find(key);
   if (it == r.end()) fail(std::string("missing \"") + key + "\"");
-  if (!it->is_string()) fail(std::string("\"") + key + "\" must be a text, not " + kindOf(*it));
+  if (!it->is_string()) fail(std::string("\"") + key + "\" must be a text, not " + jsonKind(*it));
   return it->get<std::string>();
 }
 
@@ -59,7 +41,7 @@ long long intOr(const json& r, const char* key, long long fallback, long long lo
   if (it == r.end()) return fallback;
   const std::string must =
       std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-  if (!it->is_number_integer()) fail(must + ", not " + kindOf(*it));
+  if (!it->is_number_integer()) fail(must + ", not " + jsonKind(*it));
   if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
     fail(must);
   const long long v = it->get<long long>();
@@ -75,7 +57,7 @@ long long needInt(const json& r, const char* key, long long lo, long long hi) {
 float dtOf(const json& r, float fallback) {
   auto it = r.find("dt");
   if (it == r.end()) return fallback;
-  if (!it->is_number()) fail("\"dt\" must be a number of seconds, not " + kindOf(*it));
+  if (!it->is_number()) fail("\"dt\" must be a number of seconds, not " + jsonKind(*it));
   const double v = it->get<double>();
   if (!(v >= 0 && v <= kMaxDt))
     fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxDt)) + " seconds");
@@ -84,7 +66,7 @@ float dtOf(const json& r, float fallback) {
 
 Vec2 vec2Of(const json& j, const char* key) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3 || !j[0].is_number() || !j[1].is_number())
-    fail(std::string("\"") + key + "\" must be [x, y] numbers, not " + (j.is_array() ? "that array" : kindOf(j)));
+    fail(std::string("\"") + key + "\" must be [x, y] numbers, not " + (j.is_array() ? "that array" : jsonKind(j)));
   const Vec2 v{j[0].get<float>(), j[1].get<float>()};
   if (!std::isfinite(v.x) || !std::isfinite(v.y)) fail(std::string("\"") + key + "\" is out of range");
   return v;
@@ -142,7 +124,7 @@ std::string Driver::handle(const std::string& line) {
   if (req.is_discarded()) {
     reply = {{"error", "not JSON: " + (line.size() > 80 ? line.substr(0, 80) + "..." : line)}};
   } else if (!req.is_object()) {
-    reply = {{"error", "a command is a JSON object, not " + kindOf(req)}};
+    reply = {{"error", "a command is a JSON object, not " + jsonKind(req)}};
   } else {
     reply = dispatch(req);
     if (req.contains("id")) reply["id"] = req["id"];
@@ -153,7 +135,7 @@ std::string Driver::handle(const std::string& line) {
 json Driver::dispatch(const json& req) {
   auto c = req.find("cmd");
   if (c == req.end()) return {{"error", "missing \"cmd\""}};
-  if (!c->is_string()) return {{"error", "\"cmd\" must be a text, not " + kindOf(*c)}};
+  if (!c->is_string()) return {{"error", "\"cmd\" must be a text, not " + jsonKind(*c)}};
   const std::string cmd = c->get<std::string>();
   auto it = commands_.find(cmd);
   if (it == commands_.end()) return {{"error", "unknown command \"" + cmd + "\""}};

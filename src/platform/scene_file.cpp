@@ -34,18 +34,6 @@ std::map<std::string, ComponentLoader>& loaders() {
   return m;
 }
 
-std::string describe(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a text";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    case json::value_t::discarded: return "nothing";
-    default: return "a number";
-  }
-}
-
 bool readText(const std::string& path, std::string& out, std::string& why) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
@@ -240,7 +228,7 @@ std::unique_ptr<SceneObject> Builder::prefab(const json& j, const std::string& p
   json params = doc.contains("params") && doc["params"].is_object() ? doc["params"] : json::object();
   if (j.contains("params")) {
     if (!j["params"].is_object()) {
-      ctx_.error(ptr + "/params", "expected an object, found " + describe(j["params"]));
+      ctx_.error(ptr + "/params", "expected an object, found " + jsonKind(j["params"]));
       return nullptr;
     }
     for (auto& [k, v] : j["params"].items()) params[k] = v;
@@ -256,7 +244,7 @@ std::unique_ptr<SceneObject> Builder::prefab(const json& j, const std::string& p
 
 std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& ptr, int depth) {
   if (!j.is_object()) {
-    ctx_.error(ptr, "an object must be a JSON object, found " + describe(j));
+    ctx_.error(ptr, "an object must be a JSON object, found " + jsonKind(j));
     return nullptr;
   }
   if (j.contains("prefab")) {
@@ -278,7 +266,7 @@ std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& p
   if (j.contains("children")) {
     const json& ch = j["children"];
     if (!ch.is_array()) {
-      ctx_.error(ptr + "/children", "expected an array, found " + describe(ch));
+      ctx_.error(ptr + "/children", "expected an array, found " + jsonKind(ch));
       return nullptr;
     }
     for (std::size_t i = 0; i < ch.size(); ++i) {
@@ -304,7 +292,7 @@ std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& p
 
 bool Builder::components(SceneObject& o, const json& list, const std::string& ptr) {
   if (!list.is_array()) {
-    ctx_.error(ptr, "expected an array, found " + describe(list));
+    ctx_.error(ptr, "expected an array, found " + jsonKind(list));
     return false;
   }
   bool ok = true;
@@ -312,7 +300,7 @@ bool Builder::components(SceneObject& o, const json& list, const std::string& pt
     const json& c = list[i];
     const std::string p = ptr + "/" + std::to_string(i);
     if (!c.is_object()) {
-      ctx_.error(p, "a component must be a JSON object, found " + describe(c));
+      ctx_.error(p, "a component must be a JSON object, found " + jsonKind(c));
       ok = false;
       continue;
     }
@@ -364,7 +352,7 @@ bool Builder::script(SceneObject& o, const json& j, const std::string& ptr) {
   if (j.contains("fields")) {
     const json& fields = j["fields"];
     if (!fields.is_object()) {
-      ctx_.error(ptr + "/fields", "expected an object, found " + describe(fields));
+      ctx_.error(ptr + "/fields", "expected an object, found " + jsonKind(fields));
       return false;
     }
     const ClassDesc& desc = raw->classDesc();
@@ -539,7 +527,7 @@ void registerBuiltins() {
       if (j["arg"].is_number_integer()) b->arg = j["arg"].get<int>();
       else if (j["arg"].is_string()) b->arg = j["arg"].get<std::string>();
       else {
-        ctx.error(p + "/arg", "a button argument is an integer or a text, found " + describe(j["arg"]));
+        ctx.error(p + "/arg", "a button argument is an integer or a text, found " + jsonKind(j["arg"]));
         ok = false;
       }
     }
@@ -561,6 +549,19 @@ const bool gBuiltinsRegistered = (registerBuiltins(), true);
 
 }  // namespace
 
+std::string jsonKind(const json& j) {
+  switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a text";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    case json::value_t::number_float: return "a number with a fraction";
+    case json::value_t::discarded: return "nothing";
+    default: return "a number";
+  }
+}
+
 void registerComponentLoader(const std::string& type, ComponentLoader loader) { loaders()[type] = std::move(loader); }
 
 const ComponentLoader* findComponentLoader(const std::string& type) {
@@ -577,7 +578,7 @@ void LoadContext::error(const std::string& pointer, const std::string& reason) {
 
 bool LoadContext::readFloat(const json& j, const std::string& ptr, float& out) {
   if (!j.is_number()) {
-    error(ptr, "expected a number, found " + describe(j));
+    error(ptr, "expected a number, found " + jsonKind(j));
     return false;
   }
   const double d = j.get<double>();
@@ -592,7 +593,7 @@ bool LoadContext::readFloat(const json& j, const std::string& ptr, float& out) {
 
 bool LoadContext::readInt(const json& j, const std::string& ptr, int& out) {
   if (!j.is_number_integer()) {
-    error(ptr, "expected a whole number, found " + describe(j));
+    error(ptr, "expected a whole number, found " + jsonKind(j));
     return false;
   }
   const auto v = j.get<std::int64_t>();
@@ -606,7 +607,7 @@ bool LoadContext::readInt(const json& j, const std::string& ptr, int& out) {
 
 bool LoadContext::readBool(const json& j, const std::string& ptr, bool& out) {
   if (!j.is_boolean()) {
-    error(ptr, "expected true or false, found " + describe(j));
+    error(ptr, "expected true or false, found " + jsonKind(j));
     return false;
   }
   out = j.get<bool>();
@@ -615,7 +616,7 @@ bool LoadContext::readBool(const json& j, const std::string& ptr, bool& out) {
 
 bool LoadContext::readString(const json& j, const std::string& ptr, std::string& out) {
   if (!j.is_string()) {
-    error(ptr, "expected a text, found " + describe(j));
+    error(ptr, "expected a text, found " + jsonKind(j));
     return false;
   }
   out = j.get<std::string>();
@@ -624,7 +625,7 @@ bool LoadContext::readString(const json& j, const std::string& ptr, std::string&
 
 bool LoadContext::readVec2(const json& j, const std::string& ptr, Vec2& out) {
   if (!j.is_array() || j.size() != 2) {
-    error(ptr, "expected [x, y], found " + describe(j));
+    error(ptr, "expected [x, y], found " + jsonKind(j));
     return false;
   }
   Vec2 v;
@@ -635,7 +636,7 @@ bool LoadContext::readVec2(const json& j, const std::string& ptr, Vec2& out) {
 
 bool LoadContext::readVec3(const json& j, const std::string& ptr, Vec3& out) {
   if (!j.is_array() || (j.size() != 2 && j.size() != 3)) {
-    error(ptr, "expected [x, y] or [x, y, z], found " + describe(j));
+    error(ptr, "expected [x, y] or [x, y, z], found " + jsonKind(j));
     return false;
   }
   Vec3 v;
@@ -671,7 +672,7 @@ bool LoadContext::readColor(const json& j, const std::string& ptr, Color& out) {
     return false;
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
-    error(ptr, "expected a colour [r, g, b] or [r, g, b, a], found " + describe(j));
+    error(ptr, "expected a colour [r, g, b] or [r, g, b, a], found " + jsonKind(j));
     return false;
   }
   Color c;
@@ -729,7 +730,7 @@ std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const st
     return {};
   }
   if (!doc.is_object()) {
-    ctx.error("", "a scene file is a JSON object, found " + describe(doc));
+    ctx.error("", "a scene file is a JSON object, found " + jsonKind(doc));
     return {};
   }
   if (!doc.contains("objects") || !doc["objects"].is_array()) {
@@ -777,7 +778,7 @@ bool fieldFromJson(const FieldDesc& f, void* owner, const json& v, const std::st
     case FieldType::StringList:
     case FieldType::ClipList: {
       if (!v.is_array()) {
-        ctx.error(ptr, "expected an array, found " + describe(v));
+        ctx.error(ptr, "expected an array, found " + jsonKind(v));
         return false;
       }
       bool ok = true;
@@ -820,7 +821,7 @@ bool fieldFromJson(const FieldDesc& f, void* owner, const json& v, const std::st
       std::vector<std::pair<std::string, std::string>> paths;  // path, pointer
       if (list) {
         if (!v.is_array()) {
-          ctx.error(ptr, "expected an array of object paths, found " + describe(v));
+          ctx.error(ptr, "expected an array of object paths, found " + jsonKind(v));
           return false;
         }
         f.ref.resize(owner, v.size());

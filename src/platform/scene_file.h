@@ -89,6 +89,9 @@ std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const st
 // The same from JSON text (tests).
 std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const std::string& text, LoadContext& ctx);
 
+// What kind of JSON value this is, for messages ("a text", "an array").
+std::string jsonKind(const nlohmann::json& j);
+
 // Field values from JSON (scene files, the driver's "set").
 bool fieldFromJson(const FieldDesc& field, void* owner, const nlohmann::json& value, const std::string& pointer,
                    LoadContext& ctx);
