@@ -1,9 +1,10 @@
-// Headless runner: null backend, fixed frame time, a report on stdout.
-#include "app.h"
-
+// Headless runner: the null backend at a fixed frame time, with a report on
+// standard output (scene changes, sounds, the state hash with --hash-every).
+// With --replay it plays a recording back instead.
 #include <cstdio>
-#include <filesystem>
 
+#include "app.h"
+#include "automation/recorder.h"
 #include "game.h"
 #include "platform/log.h"
 #include "platform/sound.h"
@@ -12,16 +13,37 @@ namespace fizz {
 
 int runHeadless(const AppOptions& opt) {
   registerGameScripts();
+  if (opt.quiet) Log::setEcho(false);
   EngineConfig cfg;
   cfg.dataDirs = opt.dataDirs;
   cfg.seed = opt.seed;
   Engine engine(cfg);
   engine.loadProject();
+  Session session(engine);
+  session.setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  std::string error;
+  if (!opt.replay.empty()) {
+    if (!session.replay(opt.replay, error)) {
+      std::fprintf(stderr, "fizzworks: replay stopped: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("replayed %llu frames of %s; now in \"%s\"\n",
+                static_cast<unsigned long long>(session.replayedFrames()), opt.replay.c_str(),
+                engine.sceneName().c_str());
+    return 0;
+  }
+  if (!opt.record.empty() && !session.startRecording(opt.record, error)) {
+    std::fprintf(stderr, "fizzworks: %s\n", error.c_str());
+    return 1;
+  }
   std::string scene = opt.scene;
   if (scene.empty() && !engine.sceneList().empty()) scene = engine.sceneList().front().name;
   bool ok;
-  if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") ok = engine.loadSceneFileNow(scene);
-  else ok = engine.loadSceneNow(scene);
+  if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
+    ok = engine.loadSceneFileNow(scene);
+  } else {
+    ok = session.apply({{"op", "loadNow"}, {"scene", scene}}).empty();
+  }
   if (!ok) {
     std::fprintf(stderr, "fizzworks: could not load scene \"%s\"\n", scene.c_str());
     return 1;
@@ -30,7 +52,7 @@ int runHeadless(const AppOptions& opt) {
   std::string last = engine.sceneName();
   const int frames = opt.frames < 0 ? 600 : opt.frames;
   for (int f = 0; f < frames; ++f) {
-    engine.step(opt.dt);
+    session.step(opt.dt);
     if (engine.sceneName() != last) {
       last = engine.sceneName();
       std::printf("frame %d: scene \"%s\"\n", f + 1, last.c_str());
@@ -40,6 +62,7 @@ int runHeadless(const AppOptions& opt) {
         for (auto& e : a->takeEvents())
           std::printf("frame %d: sound %s %s on %s\n", f + 1, e.action.c_str(), e.clip.c_str(), e.source.c_str());
   }
+  session.stopRecording();
   std::printf("%d frames run (%.2f s of game time) in \"%s\"\n", frames, engine.time().time,
               engine.sceneName().c_str());
   return 0;
