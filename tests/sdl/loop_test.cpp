@@ -74,7 +74,8 @@ TEST_F(LoopTest, LosingFocusOrMinimisingPausesTheGameAndItsSoundUntilItComesBack
   ASSERT_TRUE(loop->audio());
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop->runFrame());
   const auto frames = loop->engine().time().frameCount;
-  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
 
   struct Case {
     Uint8 away, back;
@@ -88,12 +89,12 @@ TEST_F(LoopTest, LosingFocusOrMinimisingPausesTheGameAndItsSoundUntilItComesBack
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop->runFrame());
     EXPECT_TRUE(loop->paused());
     EXPECT_EQ(loop->engine().time().frameCount, before) << "no frames while away";
-    EXPECT_GE(Mix_Paused(-1), 1) << "the music holds";
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "the music holds";
     push(SDL_WINDOWEVENT, c.back, loop->window());
     ASSERT_TRUE(loop->runFrame());
     EXPECT_FALSE(loop->paused());
     EXPECT_EQ(loop->engine().time().frameCount, before + 1);
-    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
     before = loop->engine().time().frameCount;
   }
 }

@@ -1,8 +1,19 @@
 #include "sdl/sdl_fixture.h"
 
+#include <cstdlib>
 #include <map>
 
 namespace fizz::test {
+namespace {
+// Every test of this binary runs on SDL's offscreen video driver and dummy
+// audio, with the build's own cache of rasterised art, however it is run.
+const bool kDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("FIZZ_CACHE_DIR", FIZZ_TEST_CACHE_DIR, 0);
+  return true;
+}();
+}  // namespace
 
 Picture::Picture(SDL_Surface* s) : surface_(s) {}
 Picture::~Picture() {

@@ -93,7 +93,22 @@ TEST_F(SoundTest, MusicThatSurvivesASceneLoadPlaysOnAndTheRestStops) {
   ASSERT_TRUE(e().findPath("Music"));
   EXPECT_TRUE(e().findPath("Music")->get<SoundSource>()->isPlaying());
   EXPECT_EQ(e().findPath("Machine"), nullptr);
-  EXPECT_EQ(Mix_Playing(-1), 1) << "only the music is left playing";
+  EXPECT_EQ(Mix_Playing(-1), 0) << "the machine's channel stopped";
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "the music streams on";
+}
+
+TEST_F(SoundTest, TheMusicOfANewSceneTakesOverFromTheOld) {
+  SoundSource& music = source("Music");
+  SoundSource& machine = source("Machine");
+  music.play();
+  machine.setClip({"music"});
+  machine.play();
+  EXPECT_FALSE(music.isPlaying()) << "one music at a time: the old one stops at once";
+  EXPECT_TRUE(machine.isPlaying());
+  music.stop();  // the old object going away leaves the new music alone
+  e().destroy(*e().findPath("Music"));
+  e().step(1.0f / 60);
+  EXPECT_TRUE(machine.isPlaying());
 }
 
 TEST_F(SoundTest, PauseHoldsEveryChannelAndMuteSilencesThem) {
@@ -102,17 +117,21 @@ TEST_F(SoundTest, PauseHoldsEveryChannelAndMuteSilencesThem) {
   music.play();
   fx.playOnce({"cheer3"});
   audio_->setPaused(true);
-  EXPECT_EQ(Mix_Paused(-1), 2);
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  EXPECT_EQ(Mix_PausedMusic(), 1) << "the streamed music holds too";
   EXPECT_TRUE(music.isPlaying()) << "a paused clip still counts as playing";
   fx.playOnce({"pop"});
-  EXPECT_EQ(Mix_Paused(-1), 3) << "a one-shot started while paused waits too";
+  EXPECT_EQ(Mix_Paused(-1), 2) << "a one-shot started while paused waits too";
   audio_->setPaused(false);
   EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
   audio_->setMuted(true);
   EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
   EXPECT_TRUE(music.isPlaying());
   audio_->setMuted(false);
   EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
 }
 
 TEST_F(SoundTest, AClipThatCannotPlayIsSilentAndReportedOnce) {

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -50,6 +53,12 @@ PlayLoop::~PlayLoop() {
 }
 
 bool PlayLoop::start(std::string& error) {
+#ifdef __GLIBC__
+  // Pictures are large and come and go with scenes: keep them in their own
+  // mappings, returned to the system when freed, rather than letting the
+  // allocator raise its threshold and keep freed pictures in its heaps.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (options_.offscreen) SdlSystem::useOffscreenDrivers();
   video_ = std::make_unique<SdlSystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!video_->ok()) {
@@ -97,7 +106,6 @@ bool PlayLoop::start(std::string& error) {
   const std::vector<std::string> dirs = options_.dataDirs;
   presenter_ = std::make_unique<SdlPresenter>(
       renderer_, [dirs](const std::string& rel) { return findDataFile(dirs, rel); }, true);
-  if (options_.offscreen) presenter_->art().setExactSizes(true);
 
   // Sound.
   if (sound_->ok()) {
@@ -126,6 +134,7 @@ bool PlayLoop::start(std::string& error) {
   engine_->onSceneLoaded = [this](const std::string&) { sceneBuilt(); };
   engine_->onSceneRequested = [this](const std::string& name) { sceneRequested(name); };
   if (!loadStartScene(error)) return false;
+  sceneJustBuilt_ = false;
   lastTicks_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -155,6 +164,7 @@ bool PlayLoop::loadStartScene(std::string& error) {
 }
 
 void PlayLoop::sceneBuilt() {
+  sceneJustBuilt_ = true;
   presenter_->prepareScene(sceneArt(*engine_));
   if (!audio_) return;
   // Clips of the scene's sources and of the scripts' clip fields load now,
@@ -212,6 +222,9 @@ void PlayLoop::toggleFullscreen() {
     return;
   }
   fullscreen_ = on;
+  // Back in a window: the size it had before (not every driver restores it).
+  if (!on && windowedSize_.x > 0)
+    SDL_SetWindowSize(window_, static_cast<int>(windowedSize_.x), static_cast<int>(windowedSize_.y));
   if (appSettings_) appSettings_->setFullscreen(on);
 }
 
@@ -260,7 +273,8 @@ void PlayLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           readGeometry();
-          if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) windowedSize_ = points_;
+          if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)))
+            windowedSize_ = points_;
           break;
         default: break;
       }
@@ -308,6 +322,12 @@ bool PlayLoop::runFrame() {
   }
   lastTicks_ = now;
   engine_->step(dt);
+  // The list of a frame that ended in a scene load shows the scene before,
+  // whose art is gone: the screen keeps the frame before instead.
+  if (sceneJustBuilt_) {
+    sceneJustBuilt_ = false;
+    return true;
+  }
   presenter_->present(engine_->drawList());
   ++framesShown_;
   if (framesShown_ == 1 && options_.offscreen && !options_.quiet) {

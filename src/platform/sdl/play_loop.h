@@ -100,6 +100,7 @@ class PlayLoop {
   bool focused_ = true, minimised_ = false, wasPaused_ = false;
   bool muted_ = false, fullscreen_ = false;
   bool quit_ = false;
+  bool sceneJustBuilt_ = false;  // this frame's list shows the scene before
   std::uint64_t framesShown_ = 0;
   std::uint64_t lastTicks_ = 0;
 };

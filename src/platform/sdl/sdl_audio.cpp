@@ -31,6 +31,8 @@ SdlAudio::SdlAudio() {
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (stream_) Mix_FreeMusic(stream_);
   for (auto& [name, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   Mix_CloseAudio();
@@ -57,7 +59,40 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
 }
 
 void SdlAudio::preload(const std::string& clipName) {
-  if (open_) chunk(clipName);
+  const ClipRegistry::Info* info = ClipRegistry::find(clipName);
+  if (open_ && !(info && info->length >= kStreamSeconds)) chunk(clipName);
+}
+
+int SdlAudio::streamVolume(float volume) const { return muted_ ? 0 : volumeOf(volume); }
+
+// A long clip goes on the stream. There is one: a newer long clip takes it
+// over (the music object of a new scene replacing the old one's music).
+bool SdlAudio::playStream(SoundSource& source) {
+  const ClipRegistry::Info* info = ClipRegistry::find(source.clip.name);
+  if (!info || info->length < kStreamSeconds) return false;
+  Mix_HaltMusic();
+  if (streamClip_ != source.clip.name) {
+    if (stream_) Mix_FreeMusic(stream_);
+    stream_ = Mix_LoadMUS(info->file.c_str());
+    streamClip_ = stream_ ? source.clip.name : std::string();
+    if (!stream_) {
+      Log::warnOnce("sound:" + source.clip.name, "sound clip \"" + source.clip.name + "\" (" + info->file +
+                                                      ") cannot be read: " + Mix_GetError() + "; it is silent");
+      return true;
+    }
+  }
+  streamOwner_ = source.slotId();
+  streamSource_ = Handle<SoundSource>(&source);
+  streamApplied_ = streamVolume(source.volume);
+  Mix_VolumeMusic(streamApplied_);
+  if (Mix_PlayMusic(stream_, source.loop ? -1 : 1) == 0 && paused_) Mix_PauseMusic();
+  return true;
+}
+
+void SdlAudio::stopStream() {
+  Mix_HaltMusic();
+  streamOwner_ = {};
+  streamSource_ = nullptr;
 }
 
 int SdlAudio::freeChannel() {
@@ -94,6 +129,11 @@ void SdlAudio::halt(SlotId owner, bool own, bool oneShots) {
 
 void SdlAudio::play(SoundSource& source) {
   if (!open_) return;
+  if (streamOwner_ == source.slotId()) stopStream();
+  if (playStream(source)) {
+    halt(source.slotId(), true, false);
+    return;
+  }
   const int ch = ownChannel(source);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
@@ -107,7 +147,9 @@ void SdlAudio::play(SoundSource& source) {
 }
 
 void SdlAudio::stop(SoundSource& source) {
-  if (open_) halt(source.slotId(), true, true);
+  if (!open_) return;
+  halt(source.slotId(), true, true);
+  if (streamOwner_ == source.slotId()) stopStream();
 }
 
 void SdlAudio::playOnce(SoundSource& source, const SoundClip& clip, float volumeScale) {
@@ -129,13 +171,14 @@ void SdlAudio::playOnce(SoundSource& source, const SoundClip& clip, float volume
 
 bool SdlAudio::isPlaying(const SoundSource& source) const {
   if (!open_) return false;
+  if (streamOwner_ == source.slotId() && Mix_PlayingMusic()) return true;
   for (std::size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].owner == source.slotId() && Mix_Playing(static_cast<int>(i))) return true;
   return false;
 }
 
 int SdlAudio::channelsOf(const SoundSource& source) const {
-  int n = 0;
+  int n = streamOwner_ == source.slotId() && Mix_PlayingMusic() ? 1 : 0;
   for (std::size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].owner == source.slotId() && Mix_Playing(static_cast<int>(i))) ++n;
   return n;
@@ -143,6 +186,7 @@ int SdlAudio::channelsOf(const SoundSource& source) const {
 
 void SdlAudio::release(SoundSource& source) {
   if (!open_) return;
+  if (streamOwner_ == source.slotId()) stopStream();
   for (std::size_t i = 0; i < channels_.size(); ++i)
     if (channels_[i].owner == source.slotId()) {
       Mix_HaltChannel(static_cast<int>(i));
@@ -152,6 +196,10 @@ void SdlAudio::release(SoundSource& source) {
 
 void SdlAudio::update(float) {
   if (!open_) return;
+  if (const SoundSource* s = streamSource_.get()) {
+    const int v = streamVolume(s->volume);
+    if (v != streamApplied_) Mix_VolumeMusic(streamApplied_ = v);
+  }
   // Follow volume changes of the sources while they play.
   for (std::size_t i = 0; i < channels_.size(); ++i) {
     Channel& ch = channels_[i];
@@ -170,13 +218,21 @@ void SdlAudio::setPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   if (!open_) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
 }
 
 void SdlAudio::setMuted(bool muted) {
   muted_ = muted;
-  if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  if (!open_) return;
+  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  const SoundSource* s = streamSource_.get();
+  Mix_VolumeMusic(streamApplied_ = streamVolume(s ? s->volume : 1));
 }
 
 }  // namespace fizz

@@ -1,8 +1,11 @@
 // SdlAudio: the sound backend on SDL2_mixer. Each sound source plays on a
 // mixer channel of its own (restarting a clip there); one-shots take any
 // free channel so they overlap; clips load once per run from the clip list
-// the project made. The mixer runs on SDL's audio thread, so music goes on
-// while a scene loads. Mute and pause act on every channel.
+// the project made. A long clip a source plays (the music) is streamed
+// from its file instead of held in memory; there is one stream, and the
+// latest long clip started has it. The mixer runs on SDL's audio
+// thread, so music goes on while a scene loads. Mute and pause act on
+// every channel and the stream.
 #pragma once
 
 #include <string>
@@ -13,6 +16,7 @@
 #include "platform/sound.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace fizz {
 
@@ -20,6 +24,7 @@ class SdlAudio : public AudioBackend {
  public:
   static constexpr int kFrequency = 44100;
   static constexpr int kBufferSamples = 1024;  // output buffer: about 23 ms
+  static constexpr float kStreamSeconds = 8;   // clips at least this long are streamed
 
   // Opens the default audio device (SDL's audio subsystem must be up).
   SdlAudio();
@@ -58,6 +63,9 @@ class SdlAudio : public AudioBackend {
   };
 
   Mix_Chunk* chunk(const std::string& clipName);
+  bool playStream(SoundSource& source);
+  void stopStream();
+  int streamVolume(float volume) const;
   int ownChannel(SoundSource& source);
   int freeChannel();
   void halt(SlotId owner, bool own, bool oneShots);
@@ -69,6 +77,12 @@ class SdlAudio : public AudioBackend {
   std::string error_;
   std::vector<Channel> channels_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  // The one stream: its clip, the source playing it, the volume set.
+  Mix_Music* stream_ = nullptr;
+  std::string streamClip_;
+  SlotId streamOwner_;
+  Handle<SoundSource> streamSource_;
+  int streamApplied_ = -1;
 };
 
 }  // namespace fizz

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_system.h"
@@ -45,6 +48,7 @@ void SdlPresenter::present(const DrawList& list) {
   hasLast_ = true;
   draw(list);
   if (showOnPresent_) SDL_RenderPresent(renderer_);
+  if (forgetUndrawn_) art_->forgetUndrawn();
   art_->endFrame();
   text_->endFrame();
 }
@@ -57,14 +61,16 @@ void SdlPresenter::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderSetScale(renderer_, W > 0 ? ow / W : 1.0f, H > 0 ? oh / H : 1.0f);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
 
   // The view: the camera's background, and nothing drawn over the bars.
   const Viewport& vp = list.viewport;
   const int x0 = static_cast<int>(std::lround(vp.x)), x1 = static_cast<int>(std::lround(vp.x + vp.width));
   const int y0 = static_cast<int>(std::lround(H - vp.y - vp.height)), y1 = static_cast<int>(std::lround(H - vp.y));
   const SDL_Rect view{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (x0 > 0 || y0 > 0 || x1 < W || y1 < H) {  // black bars
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g), channel(list.clearColor.b),
                          255);
   SDL_RenderFillRect(renderer_, &view);
@@ -91,8 +97,15 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
     if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
   }
   const bool axisAligned = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
-  if (pic && pic->placeholder) col = {255, 255, 255, col.a};  // shown as it is, only faded
-  if (pic && !pic->texture) col = {255, 0, 255, col.a};       // the placeholder itself could not be made
+  if (pic && pic->placeholder) {
+    col = {255, 255, 255, col.a};  // shown as it is, only faded
+  } else if (pic && pic->uniform) {  // a picture of one colour: a plain quad of it, tinted
+    col = {static_cast<Uint8>(col.r * pic->color[0] / 255), static_cast<Uint8>(col.g * pic->color[1] / 255),
+           static_cast<Uint8>(col.b * pic->color[2] / 255), static_cast<Uint8>(col.a * pic->color[3] / 255)};
+    if (col.a == 0) return;
+  } else if (pic && !pic->texture) {
+    col = {255, 0, 255, col.a};  // not even the placeholder could be made
+  }
   SDL_Texture* tex = pic ? pic->texture : nullptr;
 
   if (!tex) {
@@ -114,8 +127,8 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
   const float u0 = item.uv0.x, u1 = item.uv1.x, v0 = item.uv0.y, v1 = item.uv1.y;
   if (axisAligned) {
     const float tw = static_cast<float>(pic->width), th = static_cast<float>(pic->height);
-    const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
-                        std::fabs(p[3].y - p[0].y)};
+    SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                  std::fabs(p[3].y - p[0].y)};
     if (dst.w <= 0 || dst.h <= 0) return;
     int flip = SDL_FLIP_NONE;
     if ((p[1].x < p[0].x) != (u0 > u1)) flip |= SDL_FLIP_HORIZONTAL;
@@ -129,10 +142,33 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
     src.y = std::clamp(src.y, 0, pic->height - 1);
     src.w = std::clamp(src.w, 1, pic->width - src.x);
     src.h = std::clamp(src.h, 1, pic->height - src.y);
+    // Made at the size it is drawn: copy it one to one, on whole pixels.
+    if (std::fabs(dst.w - src.w) <= 1.01f && std::fabs(dst.h - src.h) <= 1.01f) {
+      dst.x = std::round(dst.x);
+      dst.y = std::round(dst.y);
+      dst.w = static_cast<float>(src.w);
+      dst.h = static_cast<float>(src.h);
+    }
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
     SDL_SetTextureBlendMode(tex, pic->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // A turned rectangle with the whole picture (a sprite turned about z):
+  // RenderCopyEx turns it, which every renderer does faster than triangles.
+  const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y, fx = p[3].x - p[0].x, fy = p[3].y - p[0].y;
+  const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+  const bool rectangle = w > 0 && h > 0 && std::fabs(ex * fx + ey * fy) < 0.01f * w * h &&
+                         near(p[2].x, p[1].x + fx) && near(p[2].y, p[1].y + fy) && ex * fy - ey * fx < 0;
+  if (rectangle && v0 == 0 && v1 == 1 && ((u0 == 0 && u1 == 1) || (u0 == 1 && u1 == 0))) {
+    const SDL_FPoint centre{(p[0].x + p[2].x) * 0.5f, (p[0].y + p[2].y) * 0.5f};
+    const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979323846;
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, u0 > u1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     return;
   }
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -148,7 +184,11 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
 void SdlPresenter::prepareScene(const std::vector<ArtRequest>& requests) {
   art_->beginScene();
   art_->prepare(requests);
+  art_->forgetOtherScenes();
   art_->collect(true);
+#ifdef __GLIBC__
+  malloc_trim(0);  // the rasterisers' scratch memory goes back to the system
+#endif
 }
 
 void SdlPresenter::prepareSoon(std::function<std::vector<ArtRequest>()> estimate) {
@@ -160,7 +200,11 @@ SDL_Surface* SdlPresenter::capture(std::string& error) {
     error = "nothing has been drawn yet";
     return nullptr;
   }
+  // A saved picture shows every art at its own size, even mid-resize.
+  const bool exact = art_->exactSizes();
+  art_->setExactSizes(true);
   draw(last_);
+  art_->setExactSizes(exact);
   SDL_RenderSetScale(renderer_, 1, 1);
   int w = 0, h = 0;
   outputSize(renderer_, w, h);
@@ -219,6 +263,8 @@ PicturePresenter::PicturePresenter(std::unique_ptr<SdlSystem> system, SDL_Surfac
       surface_(surface),
       ownedRenderer_(renderer) {
   art().setExactSizes(true);
+  // Drawn now and then (a screenshot): nothing is kept for later frames.
+  forgetUndrawn_ = true;
 }
 
 PicturePresenter::~PicturePresenter() {

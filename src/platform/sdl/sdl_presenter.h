@@ -32,11 +32,12 @@ class SdlPresenter : public Presenter {
 
   // Draws the list and, for a window, shows it.
   void present(const DrawList& list) override;
-  // Draws the last presented list again and saves it.
+  // Draws the last presented list again (every art at its own size) and saves it.
   bool screenshot(const std::string& pngPath, std::string& error) override;
 
   // Art of a scene about to show (just built): made now, waiting for the
-  // workers; the art of scenes before is let go once it is no longer drawn.
+  // workers; the art of scenes before is let go first (the frame built
+  // before the load is not shown: see PlayLoop).
   void prepareScene(const std::vector<ArtRequest>& requests);
   // Art estimated for a scene that is still loading: made on the workers.
   void prepareSoon(std::function<std::vector<ArtRequest>()> estimate);
@@ -66,6 +67,9 @@ class SdlPresenter : public Presenter {
   bool showOnPresent_;
   DrawList last_;
   bool hasLast_ = false;
+
+ protected:
+  bool forgetUndrawn_ = false;  // keep only what the last frame drew
 };
 
 // A presenter with no window: a software renderer drawing into a picture

@@ -38,6 +38,9 @@ SdlSystem::~SdlSystem() {
 void SdlSystem::useOffscreenDrivers() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The window's pixels stay plain memory: backing them with a GL texture
+  // would load a software GL stack (tens of MB, slower frames) for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace fizz

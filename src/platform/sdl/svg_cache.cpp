@@ -1,12 +1,14 @@
 // Art textures per renderer. Workers rasterise (SDL_image needs no
 // renderer); the main thread alone touches the renderer, the slots and the
-// art table. Pictures are keyed by art id and raster width (a bucket, see
-// rasterWidth), so a picture is made again only when its bucket changes.
+// art table. Pictures are keyed by art id and raster width; finished work is
+// turned into textures as it arrives, so few pictures wait as surfaces.
 #include "platform/sdl/svg_cache.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,6 +16,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/log.h"
+#include "platform/sdl/raster_cache.h"
 #include "platform/sdl/svg_raster.h"
 
 namespace fizz {
@@ -33,11 +36,11 @@ class SvgCache::Workers {
   struct Result {
     std::string path;
     int width = 0;
-    SDL_Surface* surface = nullptr;
+    ReadyPicture ready;  // no surface and not uniform: failed (why)
     std::string why;
   };
 
-  explicit Workers(int threads) {
+  Workers(int threads, RasterCache disk) : disk_(std::move(disk)) {
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
   }
   ~Workers() {
@@ -48,20 +51,22 @@ class SvgCache::Workers {
     }
     work_.notify_all();
     for (auto& t : threads_) t.join();
-    for (auto& r : results_) SDL_FreeSurface(r.surface);
+    for (auto& r : results_) SDL_FreeSurface(r.ready.surface);
   }
 
-  void raster(std::string path, std::string file, int width) {
+  // probe: try the picture at its natural size first (a tiny picture of
+  // one colour, the fader, then serves every size without rasterising).
+  void raster(std::string path, std::string file, int width, int probeWidth) {
     {
       std::lock_guard lock(m_);
-      jobs_.push_back({std::move(path), std::move(file), width, {}});
+      jobs_.push_back({std::move(path), std::move(file), width, probeWidth, {}});
     }
     work_.notify_one();
   }
   void task(std::function<std::vector<ArtRequest>()> fn) {
     {
       std::lock_guard lock(m_);
-      jobs_.push_back({{}, {}, 0, std::move(fn)});
+      jobs_.push_back({{}, {}, 0, 0, std::move(fn)});
     }
     work_.notify_one();
   }
@@ -70,17 +75,36 @@ class SvgCache::Workers {
     results.swap(results_);
     requests.swap(requests_);
   }
-  void waitIdle() {
+  // Waits for a result or for the end of all work; true when all is done.
+  bool waitForResult() {
     std::unique_lock lock(m_);
-    idle_.wait(lock, [&] { return jobs_.empty() && busy_ == 0; });
+    idle_.wait(lock, [&] { return !results_.empty() || !requests_.empty() || (jobs_.empty() && busy_ == 0); });
+    return results_.empty() && requests_.empty() && jobs_.empty() && busy_ == 0;
   }
 
  private:
   struct Job {
     std::string path, file;
-    int width = 0;
+    int width = 0, probeWidth = 0;
     std::function<std::vector<ArtRequest>()> task;
   };
+
+  SDL_Surface* make(const Job& job, Result& r) {
+    if (job.probeWidth > 0) {
+      unsigned char rgba[4];
+      if (SDL_Surface* probe = rasterizeArt(job.file, job.probeWidth, r.why)) {
+        if (surfaceUniform(probe, rgba)) return probe;
+        SDL_FreeSurface(probe);
+      }
+    }
+    if (SDL_Surface* cached = disk_.load(job.file, job.width)) return cached;
+    SDL_Surface* s = rasterizeArt(job.file, job.width, r.why);
+    if (s) {
+      fillSeams(s);
+      disk_.store(job.file, job.width, s);
+    }
+    return s;
+  }
 
   void run() {
     std::unique_lock lock(m_);
@@ -98,7 +122,7 @@ class SvgCache::Workers {
       } else {
         r.path = std::move(job.path);
         r.width = job.width;
-        r.surface = rasterizeArt(job.file, job.width, r.why);
+        r.ready = readyForTexture(make(job, r));
       }
       lock.lock();
       if (job.task) {
@@ -107,7 +131,7 @@ class SvgCache::Workers {
         results_.push_back(std::move(r));
       }
       --busy_;
-      if (jobs_.empty() && busy_ == 0) idle_.notify_all();
+      idle_.notify_all();
     }
   }
 
@@ -118,6 +142,7 @@ class SvgCache::Workers {
   bool stop_ = false;
   std::vector<Result> results_;
   std::vector<ArtRequest> requests_;
+  RasterCache disk_;
   std::vector<std::thread> threads_;
 };
 
@@ -127,9 +152,15 @@ SvgCache::SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads)
     : renderer_(renderer), resolve_(std::move(resolve)) {
   if (workerThreads <= 0)
     workerThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
-  workers_ = std::make_unique<Workers>(workerThreads);
-  placeholder_ = makePicture(makePlaceholder(kPlaceholderSize), true);
-  dot_ = makePicture(makeSoftDot(kDotSize), false);
+  workers_ = std::make_unique<Workers>(workerThreads, RasterCache());
+  workers_->task([] {
+    RasterCache().prune();
+    return std::vector<ArtRequest>{};
+  });
+  ReadyPicture placeholder = readyForTexture(makePlaceholder(kPlaceholderSize));
+  placeholder_ = makePicture(placeholder, true);
+  ReadyPicture dot = readyForTexture(makeSoftDot(kDotSize));
+  dot_ = makePicture(dot, false);
 }
 
 SvgCache::~SvgCache() {
@@ -140,18 +171,28 @@ SvgCache::~SvgCache() {
   if (dot_.texture) SDL_DestroyTexture(dot_.texture);
 }
 
-SvgCache::Picture SvgCache::makePicture(SDL_Surface* surface, bool placeholder) {
+SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
   Picture p;
-  if (!surface) return p;
-  p.opaque = surfaceOpaque(surface);
-  p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  p.width = surface->w;
-  p.height = surface->h;
+  p.width = ready.width;
+  p.height = ready.height;
   p.placeholder = placeholder;
-  SDL_FreeSurface(surface);
+  p.opaque = ready.opaque;
+  if (ready.uniform && !placeholder) {
+    p.uniform = true;
+    std::copy(ready.color, ready.color + 4, p.color);
+    return p;
+  }
+  if (!ready.surface) return p;
+  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
+  if (p.texture && SDL_UpdateTexture(p.texture, nullptr, ready.surface->pixels, ready.surface->pitch) != 0) {
+    SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+  }
+  SDL_FreeSurface(ready.surface);
+  ready.surface = nullptr;
   if (!p.texture) {
     Log::warnOnce("sdl:texture", std::string("cannot make a texture: ") + SDL_GetError());
-    return {};
+    return p;
   }
   SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
   return p;
@@ -194,32 +235,67 @@ void SvgCache::markMissing(std::uint32_t artId, Slot& s, const std::string& why)
                                    "; a placeholder is drawn");
 }
 
-int SvgCache::widthFor(const Slot& s, Vec2 pixelSize) const { return rasterWidth(s.natural, pixelSize); }
-
-SvgCache::Sized* SvgCache::find(Slot& s, int width) {
+SvgCache::Sized* SvgCache::near(Slot& s, int width) {
   for (auto& sized : s.sizes)
-    if (sized.width == width) return &sized;
+    if (std::abs(sized.width - width) <= 1) return &sized;
   return nullptr;
+}
+
+// The smallest larger picture, else the largest one.
+SvgCache::Sized* SvgCache::nearest(Slot& s, int width) {
+  Sized *larger = nullptr, *smaller = nullptr;
+  for (auto& sized : s.sizes) {
+    if (sized.width >= width) {
+      if (!larger || sized.width < larger->width) larger = &sized;
+    } else if (!smaller || sized.width > smaller->width) {
+      smaller = &sized;
+    }
+  }
+  return larger ? larger : smaller;
+}
+
+// True once `width` has been drawn in every frame for kSteadyFrames.
+bool SvgCache::steady(Slot& s, int width) {
+  std::erase_if(s.wanted, [&](const Wanted& w) { return w.last + 1 < frame_; });
+  for (Wanted& w : s.wanted)
+    if (w.width == width) {
+      w.last = frame_;
+      return frame_ - w.since >= kSteadyFrames;
+    }
+  s.wanted.push_back({width, frame_, frame_});
+  return false;
 }
 
 void SvgCache::queue(std::uint32_t artId, Slot& s, int width) {
   if (std::find(s.pending.begin(), s.pending.end(), width) != s.pending.end()) return;
   s.pending.push_back(width);
-  workers_->raster(ArtTable::path(artId), s.file, width);
+  // A picture authored at a few pixels is checked for being one colour first.
+  const bool tiny = s.sizes.empty() && s.natural.x * s.natural.y <= 256 && width > s.natural.x;
+  workers_->raster(ArtTable::path(artId), s.file, width, tiny ? static_cast<int>(std::ceil(s.natural.x)) : 0);
 }
 
 void SvgCache::need(std::uint32_t artId, Vec2 pixelSize) {
   if (artId == 0) return;
   Slot& s = slot(artId);
   if (s.missing || s.file.empty()) return;  // placeholder, or the built-in dot
-  const int width = widthFor(s, pixelSize);
-  if (Sized* sized = find(s, width)) {
+  if (s.uniform && !s.sizes.empty()) {
+    s.sizes.front().lastUsed = frame_;
+    s.sizes.front().scene = scene_;
+    return;
+  }
+  const int width = rasterWidth(s.natural, pixelSize);
+  if (Sized* sized = near(s, width)) {
     sized->lastUsed = frame_;
     sized->scene = scene_;
     return;
   }
-  queue(artId, s, width);
-  if (exact_ || s.sizes.empty()) mustWait_ = true;
+  Sized* best = nearest(s, width);
+  if (!best || exact_) {
+    queue(artId, s, width);
+    mustWait_ = true;
+  } else if (best->width < width * kOutgrown || steady(s, width)) {
+    queue(artId, s, width);
+  }
 }
 
 void SvgCache::finishNeeds() {
@@ -232,17 +308,13 @@ const SvgCache::Picture* SvgCache::picture(std::uint32_t artId, Vec2 pixelSize) 
   Slot& s = slot(artId);
   if (s.missing) return &placeholder_;
   if (s.file.empty()) return &dot_;
-  const int width = widthFor(s, pixelSize);
-  // The bucket's own picture; else the smallest larger one; else the largest.
-  Sized *larger = nullptr, *smaller = nullptr;
-  for (auto& sized : s.sizes) {
-    if (sized.width >= width) {
-      if (!larger || sized.width < larger->width) larger = &sized;
-    } else if (!smaller || sized.width > smaller->width) {
-      smaller = &sized;
-    }
+  if (s.uniform && !s.sizes.empty()) {
+    s.sizes.front().lastUsed = frame_;
+    return &s.sizes.front().picture;
   }
-  Sized* best = larger ? larger : smaller;
+  const int width = rasterWidth(s.natural, pixelSize);
+  Sized* best = near(s, width);
+  if (!best) best = nearest(s, width);
   if (!best) return &placeholder_;  // never made (SDL could not make a texture)
   best->lastUsed = frame_;
   return &best->picture;
@@ -254,8 +326,13 @@ void SvgCache::prepare(const std::vector<ArtRequest>& requests) {
     const std::uint32_t id = ArtTable::intern(r.path);
     Slot& s = slot(id);
     if (s.missing || s.file.empty()) continue;
-    const int width = widthFor(s, r.pixelSize);
-    if (Sized* sized = find(s, width)) {
+    if (s.uniform && !s.sizes.empty()) {
+      s.sizes.front().lastUsed = frame_;
+      s.sizes.front().scene = scene_;
+      continue;
+    }
+    const int width = rasterWidth(s.natural, r.pixelSize);
+    if (Sized* sized = near(s, width)) {
       sized->lastUsed = frame_;
       sized->scene = scene_;
     } else {
@@ -266,64 +343,71 @@ void SvgCache::prepare(const std::vector<ArtRequest>& requests) {
 
 void SvgCache::prepareLater(std::function<std::vector<ArtRequest>()> task) { workers_->task(std::move(task)); }
 
-void SvgCache::adopt(const std::string& path, int width, SDL_Surface* surface, const std::string& why) {
+void SvgCache::adopt(const std::string& path, int width, ReadyPicture& ready, const std::string& why) {
   const std::uint32_t id = ArtTable::intern(path);
   Slot& s = slot(id);
   std::erase(s.pending, width);
-  if (!surface) {
+  if (!ready.surface && !ready.uniform) {
     if (!s.missing) markMissing(id, s, why);
     return;
   }
-  if (s.missing || find(s, width)) {
-    SDL_FreeSurface(surface);
+  if (s.missing || near(s, width) || (s.uniform && !s.sizes.empty())) {
+    SDL_FreeSurface(ready.surface);
+    ready.surface = nullptr;
     return;
   }
   Sized sized;
   sized.width = width;
-  sized.picture = makePicture(surface, false);
+  sized.picture = makePicture(ready, false);
   sized.lastUsed = frame_;
   sized.scene = scene_;
-  if (sized.picture.texture) s.sizes.push_back(sized);
+  if (sized.picture.uniform) {
+    for (auto& other : s.sizes) destroy(other);
+    s.sizes.clear();
+    s.uniform = true;
+  }
+  if (sized.picture.texture || sized.picture.uniform) s.sizes.push_back(sized);
 }
 
 void SvgCache::collect(bool wait) {
   std::vector<Workers::Result> results;
   std::vector<ArtRequest> requests;
   while (true) {
-    if (wait) workers_->waitIdle();
+    const bool done = wait ? workers_->waitForResult() : false;
     workers_->take(results, requests);
-    for (auto& r : results) adopt(r.path, r.width, r.surface, r.why);
+    for (auto& r : results) adopt(r.path, r.width, r.ready, r.why);
     results.clear();
-    if (requests.empty()) return;
-    prepare(requests);
-    requests.clear();
-    if (!wait) return;
+    if (!requests.empty()) {
+      prepare(requests);
+      requests.clear();
+      continue;
+    }
+    if (!wait || done) return;
   }
 }
 
-void SvgCache::beginScene() {
-  ++scene_;
-  dropInFrames_ = 2;
-}
-
-void SvgCache::dropUnusedFor(std::uint64_t frames) {
+template <class Pred>
+void SvgCache::forget(Pred pred) {
   for (auto& s : slots_)
     std::erase_if(s.sizes, [&](Sized& sized) {
-      if (sized.lastUsed + frames >= frame_) return false;
+      if (!pred(sized)) return false;
       destroy(sized);
       return true;
     });
 }
 
+void SvgCache::beginScene() { ++scene_; }
+
+void SvgCache::forgetOtherScenes() {
+  forget([&](const Sized& sized) { return sized.scene != scene_; });
+}
+
+void SvgCache::forgetUndrawn() {
+  forget([&](const Sized& sized) { return sized.lastUsed != frame_; });
+}
+
 void SvgCache::endFrame() {
   ++frame_;
-  if (dropInFrames_ > 0 && --dropInFrames_ == 0)
-    for (auto& s : slots_)
-      std::erase_if(s.sizes, [&](Sized& sized) {
-        if (sized.scene == scene_ || sized.lastUsed + 1 >= frame_) return false;
-        destroy(sized);
-        return true;
-      });
   if (frame_ % kTrimEvery) return;
   for (auto& s : slots_) {
     std::uint64_t newest = 0;
@@ -348,7 +432,8 @@ std::size_t SvgCache::pictureCount() const {
 std::size_t SvgCache::pixelCount() const {
   std::size_t n = 0;
   for (auto& s : slots_)
-    for (auto& sized : s.sizes) n += static_cast<std::size_t>(sized.picture.width) * sized.picture.height;
+    for (auto& sized : s.sizes)
+      if (sized.picture.texture) n += static_cast<std::size_t>(sized.picture.width) * sized.picture.height;
   return n;
 }
 

@@ -1,7 +1,14 @@
 // SvgCache: the art textures of one renderer, rasterised at the size they
-// are drawn (bucketed), cached by art and size, made on worker threads
-// ahead of a scene and turned into textures on the main thread. Art that is
-// missing or unreadable is reported once and drawn as a placeholder.
+// are drawn, cached by art and size, made on worker threads ahead of a
+// scene and turned into textures on the main thread. Art that is missing or
+// unreadable is reported once and drawn as a placeholder.
+//
+// Sizes: a picture is made at the pixel size it is drawn, so it is copied
+// one to one (sharp, and the fast path of the software renderer). While a
+// size keeps changing (a window being resized, a scale animation) the
+// nearest picture is drawn scaled; a new one is made once a size has held
+// for kSteadyFrames, or at once when the drawing outgrows the picture by
+// more than a quarter.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +34,13 @@ struct ArtRequest {
 
 inline constexpr const char* kSoftDotArt = "builtin:dot";
 
+struct ReadyPicture;
+
 class SvgCache {
  public:
+  static constexpr std::uint64_t kSteadyFrames = 10;
+  static constexpr float kOutgrown = 0.8f;  // picture width / drawn width below which a new one is made at once
+
   // "art/x.svg" -> the file to read, or "" when there is none.
   using Resolver = std::function<std::string(const std::string& artPath)>;
 
@@ -37,6 +49,8 @@ class SvgCache {
     int width = 0, height = 0;
     bool opaque = false;       // every pixel opaque: may be drawn without blending
     bool placeholder = false;  // missing or unreadable art
+    bool uniform = false;      // one colour throughout: drawn as a plain quad, no texture
+    unsigned char color[4] = {255, 255, 255, 255};  // that colour (uniform)
   };
 
   SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads = 0);
@@ -44,14 +58,14 @@ class SvgCache {
   SvgCache(const SvgCache&) = delete;
   SvgCache& operator=(const SvgCache&) = delete;
 
-  // With exact sizes, a picture is always drawn at its own bucket (offscreen
-  // screenshots); otherwise a window that grows keeps drawing the size it
-  // has while the larger one is made on a worker.
+  // With exact sizes every size drawn gets its own picture before it is
+  // drawn (offscreen screenshots); otherwise as described above.
   void setExactSizes(bool exact) { exact_ = exact; }
+  bool exactSizes() const { return exact_; }
 
-  // Before drawing: makes sure every art of the frame has a picture to draw
-  // (starting the right sizes on the workers, waiting only for art that has
-  // no picture at all yet, or for any miss with exact sizes).
+  // Before drawing: notes the art of the frame and its sizes, starting the
+  // pictures that are due on the workers; finishNeeds() then waits only for
+  // art that has no picture at all yet (any missing size with exact sizes).
   void need(std::uint32_t artId, Vec2 pixelSize);
   void finishNeeds();
   // The picture for drawing art `artId` at `pixelSize` (nullptr: id 0).
@@ -62,14 +76,14 @@ class SvgCache {
   // Runs `task` on a worker; the requests it returns are prepared once the
   // main thread next calls collect() (predicting a scene's art from its file).
   void prepareLater(std::function<std::vector<ArtRequest>()> task);
-  // Turns finished work into textures; with `wait`, waits for all queued work first.
+  // Turns finished work into textures; with `wait`, until all queued work is done.
   void collect(bool wait);
-  // A new scene: what is prepared from now on is its art. A couple of
-  // frames later (once the last frame of the scene before has been drawn),
-  // pictures neither prepared for it nor drawn lately are forgotten.
+  // A new scene: what is prepared from now on is its art.
   void beginScene();
-  // Forgets pictures not drawn in the last `frames` frames.
-  void dropUnusedFor(std::uint64_t frames);
+  // Forgets every picture neither prepared nor drawn for the current scene.
+  void forgetOtherScenes();
+  // Forgets every picture not drawn in this frame.
+  void forgetUndrawn();
   // Ends a frame: now and then forgets sizes outgrown and long-unused art.
   void endFrame();
 
@@ -83,26 +97,34 @@ class SvgCache {
     std::uint64_t lastUsed = 0;
     std::uint64_t scene = 0;  // the scene it was prepared or drawn for
   };
+  struct Wanted {  // a size drawn without a picture of its own
+    int width = 0;
+    std::uint64_t since = 0, last = 0;
+  };
   struct Slot {
     bool known = false;  // resolved and measured
     bool missing = false;
+    bool uniform = false;  // its one picture serves every size
     std::string file;
     Vec2 natural{1, 1};
     std::vector<Sized> sizes;
     std::vector<int> pending;  // widths queued on the workers
+    std::vector<Wanted> wanted;
   };
   class Workers;
 
   Slot& slot(std::uint32_t artId);
   void learn(std::uint32_t artId, Slot& s);
-  int widthFor(const Slot& s, Vec2 pixelSize) const;
-  Sized* find(Slot& s, int width);
+  Sized* near(Slot& s, int width);
+  Sized* nearest(Slot& s, int width);
+  bool steady(Slot& s, int width);
   void queue(std::uint32_t artId, Slot& s, int width);
-  void makeNow(std::uint32_t artId, Slot& s, int width);
-  void adopt(const std::string& path, int width, SDL_Surface* surface, const std::string& why);
+  void adopt(const std::string& path, int width, ReadyPicture& ready, const std::string& why);
   void markMissing(std::uint32_t artId, Slot& s, const std::string& why);
-  Picture makePicture(SDL_Surface* surface, bool placeholder);
+  Picture makePicture(ReadyPicture& ready, bool placeholder);
   void destroy(Sized& sized);
+  template <class Pred>
+  void forget(Pred pred);
 
   SDL_Renderer* renderer_;
   Resolver resolve_;
@@ -114,7 +136,6 @@ class SvgCache {
   bool mustWait_ = false;
   std::uint64_t frame_ = 1;
   std::uint64_t scene_ = 1;
-  int dropInFrames_ = 0;  // frames until the art of scenes before is forgotten
 };
 
 }  // namespace fizz

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -80,13 +81,7 @@ int rasterWidth(Vec2 natural, Vec2 pixelSize) {
   // Widest allowed so that neither side passes the limit.
   const float maxWidth = std::min<float>(kMaxRasterSide, kMaxRasterSide * natural.x / natural.y);
   const float wanted = std::min(std::ceil(natural.x * scale - 0.01f), maxWidth);
-  int w = std::max(1, static_cast<int>(wanted));
-  if (w <= 16) return 16 <= maxWidth ? 16 : std::max(1, static_cast<int>(maxWidth));
-  int octave = 1;
-  while (octave * 2 <= w) octave *= 2;
-  const int step = std::max(4, octave / 4);
-  w = (w + step - 1) / step * step;
-  return std::max(1, std::min(w, static_cast<int>(maxWidth)));
+  return std::max(1, static_cast<int>(wanted));
 }
 
 SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why) {
@@ -124,6 +119,26 @@ SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why) 
   return s;
 }
 
+bool fillSeams(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w * s->h < kSeamMinPixels) return false;
+  const std::size_t limit = static_cast<std::size_t>(kSeamShare * s->w * s->h);
+  std::size_t seams = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8 a = row[x * 4 + 3];
+      if (a == 255) continue;
+      if (a < 32 || ++seams > limit) return false;  // a real hole, or too much see-through
+    }
+  }
+  if (seams == 0) return false;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) row[x * 4 + 3] = 255;
+  }
+  return true;
+}
+
 bool surfaceOpaque(SDL_Surface* s) {
   if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
   for (int y = 0; y < s->h; ++y) {
@@ -132,6 +147,34 @@ bool surfaceOpaque(SDL_Surface* s) {
       if (row[x * 4 + 3] != 255) return false;
   }
   return true;
+}
+
+bool surfaceUniform(SDL_Surface* s, unsigned char rgba[4]) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w <= 0 || s->h <= 0) return false;
+  const auto* first = static_cast<const Uint8*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if (std::memcmp(row + x * 4, first, 4) != 0) return false;
+  }
+  std::memcpy(rgba, first, 4);
+  return true;
+}
+
+ReadyPicture readyForTexture(SDL_Surface* rgba) {
+  ReadyPicture r;
+  if (!rgba) return r;
+  r.width = rgba->w;
+  r.height = rgba->h;
+  if (surfaceUniform(rgba, r.color)) {
+    r.uniform = true;
+    SDL_FreeSurface(rgba);
+    return r;
+  }
+  r.opaque = surfaceOpaque(rgba);
+  r.surface = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rgba);
+  return r;
 }
 
 SDL_Surface* makeSoftDot(int size) {

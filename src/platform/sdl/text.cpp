@@ -14,7 +14,8 @@
 
 namespace fizz {
 namespace {
-constexpr std::uint64_t kForgetAfter = 300;  // frames a text may go undrawn
+constexpr std::uint64_t kForgetAfter = 60;       // frames a text may go undrawn
+constexpr std::size_t kPixelBudget = 2'000'000;  // texts kept at most (a counter's label makes one per value)
 constexpr int kMaxFontPixels = 512;
 
 std::string findFont(const std::function<std::string(const std::string&)>& resolve, const char* name) {
@@ -72,8 +73,13 @@ const TextRenderer::Rendered* TextRenderer::render(std::string_view text, int pi
                              : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER);
   const std::string s(text);
-  SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
-                                                     static_cast<Uint32>(std::max(wrap, 0)));
+  // One line that fits is rendered as it is (a surface no wider than the
+  // text); longer text wraps at the rect's width.
+  int w = 0, h = 0;
+  const bool oneLine = s.find('\n') == std::string::npos && TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 && w <= wrap;
+  SDL_Surface* surf = oneLine ? TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255})
+                              : TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                               static_cast<Uint32>(std::max(wrap, 0)));
   if (!surf) {
     Log::warnOnce("sdl:text:" + s, "text \"" + s + "\" cannot be drawn: " + TTF_GetError());
     return nullptr;
@@ -86,6 +92,7 @@ const TextRenderer::Rendered* TextRenderer::render(std::string_view text, int pi
   SDL_FreeSurface(surf);
   if (!r.texture) return nullptr;
   SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+  pixels_ += static_cast<std::size_t>(r.width) * r.height;
   return &texts_.emplace(std::move(key), r).first->second;
 }
 
@@ -115,12 +122,21 @@ void TextRenderer::draw(const DrawItem& item, std::string_view text, float scree
 
 void TextRenderer::endFrame() {
   ++frame_;
-  if (frame_ % 60) return;
-  std::erase_if(texts_, [&](auto& kv) {
-    if (kv.second.lastUsed + kForgetAfter >= frame_) return false;
-    SDL_DestroyTexture(kv.second.texture);
-    return true;
-  });
+  auto drop = [&](auto it) {
+    pixels_ -= static_cast<std::size_t>(it->second.width) * it->second.height;
+    SDL_DestroyTexture(it->second.texture);
+    return texts_.erase(it);
+  };
+  for (auto it = texts_.begin(); it != texts_.end();)
+    it = it->second.lastUsed + kForgetAfter < frame_ ? drop(it) : std::next(it);
+  // Over the budget: the least recently drawn go first (never this frame's).
+  while (pixels_ > kPixelBudget) {
+    auto oldest = texts_.end();
+    for (auto it = texts_.begin(); it != texts_.end(); ++it)
+      if (oldest == texts_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    if (oldest == texts_.end() || oldest->second.lastUsed + 1 >= frame_) break;
+    drop(oldest);
+  }
 }
 
 }  // namespace fizz

@@ -51,6 +51,7 @@ class TextRenderer {
   std::string regularFile_, boldFile_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   std::map<Key, Rendered, std::less<>> texts_;
+  std::size_t pixels_ = 0;  // of every text kept
   std::uint64_t frame_ = 1;
 };
 

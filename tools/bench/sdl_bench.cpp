@@ -1,0 +1,215 @@
+// Benchmarks of the desktop game on SDL (offscreen video, dummy audio):
+//   FirstFrame      process start to the first presented frame of "Main Menu"
+//                   (the app run offscreen; warm caches: files and
+//                   rasterised art); goal 100 ms
+//   BusiestFrame    one frame of the play loop (events, step, present) in
+//                   the scene with the most draw items, offscreen window of
+//                   1500 x 1000, software renderer; goal p99 8 ms
+//   PeakMemory      peak RSS of one process visiting every scene in the real
+//                   play loop (window, renderer, mixer); goal 80 MB
+// Medians and 99th percentiles are reported as counters (milliseconds).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/script.h"
+#include "platform/sdl/art_requests.h"
+#include "platform/sdl/play_loop.h"
+#include "platform/sdl/sdl_presenter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> dataDirs() { return {FIZZ_SOURCE_DIR, std::string(FIZZ_BINARY_DIR) + "/generated"}; }
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// Offscreen drivers, and a rasterised-art cache of the benchmark's own
+// (warmed by the first run of each benchmark).
+void offscreenDrivers() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("FIZZ_CACHE_DIR", (std::string(FIZZ_BINARY_DIR) + "/bench-art-cache").c_str(), 1);
+}
+
+// Runs `argv` with its standard output on a pipe; seconds until a line
+// starting with `marker` arrives (negative: never), then waits for the end.
+double secondsToLine(const std::vector<std::string>& args, const char* marker) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> av;
+    for (auto& a : args) av.push_back(const_cast<char*>(a.c_str()));
+    av.push_back(nullptr);
+    execv(av[0], av.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  FILE* out = fdopen(fds[0], "r");
+  double seconds = -1;
+  char line[512];
+  while (out && std::fgets(line, sizeof line, out))
+    if (seconds < 0 && std::strncmp(line, marker, std::strlen(marker)) == 0)
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (out) std::fclose(out);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return seconds;
+}
+
+void FirstFrame(benchmark::State& state) {
+  offscreenDrivers();
+  const std::vector<std::string> args = {FIZZ_APP_EXE, "--offscreen", "--scene", "Main Menu", "--frames", "1"};
+  if (secondsToLine(args, "fizzworks: first frame presented") < 0) {  // warms the file cache
+    state.SkipWithError("the app showed no first frame");
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const double s = secondsToLine(args, "fizzworks: first frame presented");
+    state.SetIterationTime(std::max(s, 0.0));
+    ms.push_back(s * 1000);
+  }
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p99_ms"] = percentile(ms, 0.99);
+}
+BENCHMARK(FirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void BusiestFrame(benchmark::State& state) {
+  offscreenDrivers();
+  fizz::Log::setEcho(false);
+  fizz::registerGameScripts();
+  // The play loop itself: offscreen window of 1500 x 1000, software renderer.
+  fizz::PlayOptions o;
+  o.offscreen = true;
+  o.quiet = true;
+  o.dataDirs = dataDirs();
+  fizz::PlayLoop loop(o);
+  std::string why;
+  if (!loop.start(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  fizz::Engine& engine = loop.engine();
+  // The busiest scene: the most draw items after a second of play.
+  std::string busiest;
+  std::size_t most = 0;
+  std::vector<std::string> names;
+  for (const auto& s : engine.sceneList()) names.push_back(s.name);
+  for (const auto& name : names) {
+    engine.loadScene(name);
+    for (int i = 0; i < 61; ++i) loop.runFrame();
+    if (engine.sceneName() == name && engine.drawList().items.size() > most) {
+      most = engine.drawList().items.size();
+      busiest = name;
+    }
+  }
+  engine.loadScene(busiest);
+  for (int i = 0; i < 61; ++i) loop.runFrame();
+  std::vector<double> frame;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    loop.runFrame();
+    frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  state.SetLabel(busiest + ", " + std::to_string(most) + " draw items");
+  state.counters["median_ms"] = percentile(frame, 0.5);
+  state.counters["p99_ms"] = percentile(frame, 0.99);
+}
+BENCHMARK(BusiestFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// In a child process (this binary with --visit-scenes): the play loop
+// offscreen, every scene of the list for two seconds of play each.
+int visitScenes() {
+  fizz::Log::setEcho(false);
+  fizz::registerGameScripts();
+  fizz::PlayOptions o;
+  o.offscreen = true;
+  o.quiet = true;
+  o.dataDirs = dataDirs();
+  fizz::PlayLoop loop(o);
+  std::string why;
+  if (!loop.start(why)) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return 1;
+  }
+  std::vector<std::string> names;
+  for (const auto& s : loop.engine().sceneList()) names.push_back(s.name);
+  const bool verbose = std::getenv("FIZZ_BENCH_VERBOSE") != nullptr;
+  for (const auto& name : names) {
+    loop.engine().loadScene(name);
+    for (int i = 0; i < 120; ++i) loop.runFrame();
+    if (verbose) {
+      rusage now{};
+      getrusage(RUSAGE_SELF, &now);
+      std::fprintf(stderr, "%-18s pictures %3zu, %6.1f Mpixels, peak RSS %6.1f MB\n", name.c_str(),
+                   loop.presenter().art().pictureCount(), loop.presenter().art().pixelCount() / 1e6,
+                   now.ru_maxrss / 1024.0);
+    }
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("peak_rss_kb %ld\n", ru.ru_maxrss);
+  return 0;
+}
+
+void PeakMemory(benchmark::State& state) {
+  offscreenDrivers();
+  double kb = 0;
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) break;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      execl("/proc/self/exe", "fizz_sdl_bench", "--visit-scenes", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    FILE* out = fdopen(fds[0], "r");
+    char line[256];
+    while (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "peak_rss_kb %lf", &kb);
+    if (out) std::fclose(out);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  if (kb <= 0) state.SkipWithError("the visit did not finish");
+  state.counters["peak_rss_mb"] = kb / 1024;
+}
+BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--visit-scenes") == 0) return visitScenes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
