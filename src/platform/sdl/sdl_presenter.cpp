@@ -71,20 +71,39 @@ void SdlPresenter::draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g), channel(list.clearColor.b),
-                         255);
-  SDL_RenderFillRect(renderer_, &view);
-  SDL_RenderSetClipRect(renderer_, &view);
-
   for (const DrawItem& item : list.items)
     if (item.kind == DrawItem::Kind::Quad && item.art) art_->need(item.art, item.pixelSize);
   art_->finishNeeds();
+
+  // The camera's background, unless an opaque picture covers the view first.
+  if (list.items.empty() || !coversOpaquely(list.items.front(), H, view)) {
+    SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
+                           channel(list.clearColor.b), 255);
+    SDL_RenderFillRect(renderer_, &view);
+  }
+  SDL_RenderSetClipRect(renderer_, &view);
 
   for (const DrawItem& item : list.items) {
     if (item.kind == DrawItem::Kind::Text) text_->draw(item, list.textOf(item), H);
     else drawQuad(item, H);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlPresenter::coversOpaquely(const DrawItem& item, float H, const SDL_Rect& view) {
+  if (item.kind != DrawItem::Kind::Quad || !item.art || item.color.a < 1) return false;
+  if (item.uv0.y != 0 || item.uv1.y != 1 || std::fabs(item.uv1.x - item.uv0.x) != 1) return false;
+  const SvgCache::Picture* pic = art_->picture(item.art, item.pixelSize);
+  if (!pic || !pic->texture || !pic->opaque || pic->placeholder) return false;
+  float left = item.corners[0].x, right = left, top = H - item.corners[0].y, bottom = top;
+  for (const Vec2& c : item.corners) {
+    if (!near(c.x, item.corners[0].x) && !near(c.x, item.corners[1].x)) return false;  // turned
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, H - c.y);
+    bottom = std::max(bottom, H - c.y);
+  }
+  return left <= view.x && top <= view.y && right >= view.x + view.w && bottom >= view.y + view.h;
 }
 
 void SdlPresenter::drawQuad(const DrawItem& item, float H) {

@@ -13,6 +13,7 @@
 #include "platform/sdl/svg_cache.h"
 #include "platform/sdl/text.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -60,6 +61,8 @@ class SdlPresenter : public Presenter {
 
  private:
   void drawQuad(const DrawItem& item, float height);
+  // True when the item is an upright opaque picture covering all of `view`.
+  bool coversOpaquely(const DrawItem& item, float height, const SDL_Rect& view);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<SvgCache> art_;

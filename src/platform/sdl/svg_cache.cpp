@@ -110,7 +110,10 @@ class SvgCache::Workers {
     std::unique_lock lock(m_);
     while (true) {
       work_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-      if (stop_) return;
+      if (stop_) {
+        SDL_TLSCleanup();  // SDL's per-thread error text (not an SDL thread, so not freed for us)
+        return;
+      }
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
       ++busy_;

@@ -85,6 +85,13 @@ int rasterWidth(Vec2 natural, Vec2 pixelSize) {
 }
 
 SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why) {
+  // SDL_image's SVG reader leaks what it parsed when it finds no picture;
+  // a file with no sized <svg> element is turned away first.
+  Vec2 natural;
+  if (endsWith(file, ".svg") && !svgNaturalSize(file, natural)) {
+    why = "not an SVG picture with a size (no <svg> element with width and height or a viewBox)";
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) {
     why = SDL_GetError();
