@@ -3,14 +3,13 @@
 // colour needs no texture; rasterised pictures kept on disk come back for
 // the same file and width only, and a damaged entry is simply made again.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/draw_list.h"
 #include "platform/sdl/raster_cache.h"
@@ -114,7 +113,8 @@ TEST(RasterCache, APictureComesBackForTheSameFileAndWidthOnly) {
   EXPECT_EQ(cache.load(art, 401), nullptr) << "another width";
   // The art changes: the old picture is not used.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  dir.write("a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50"/></svg>)");
+  dir.write("a.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50"/></svg>)");
   EXPECT_EQ(cache.load(art, 400), nullptr);
   // Small pictures are not worth keeping.
   SDL_Surface* small = rasterizeArt(art, 40, why);
@@ -132,9 +132,10 @@ TEST(RasterCache, ADamagedEntryIsDroppedAndTheFolderIsKeptSmall) {
   std::string why;
   std::vector<std::string> arts;
   for (int i = 0; i < 4; ++i) {
-    arts.push_back(dir.write("art" + std::to_string(i) + ".svg",
-                             R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r=")" +
-                                 std::to_string(10 + i * 10) + R"(" fill="#123456"/></svg>)"));
+    arts.push_back(
+        dir.write("art" + std::to_string(i) + ".svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><circle cx="50" cy="50" r=")" +
+                      std::to_string(10 + i * 10) + R"(" fill="#123456"/></svg>)"));
     SDL_Surface* s = rasterizeArt(arts.back(), 300, why);
     cache.store(arts.back(), 300, s);
     SDL_FreeSurface(s);

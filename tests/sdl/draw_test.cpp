@@ -24,9 +24,9 @@ void collectSlots(const SceneObject& o, std::set<std::uint32_t>& out) {
 }
 
 struct HintCheck {
-  bool shown = false;       // the hint pointer is live and draws pixels
-  double tipToDrawn = 0;    // fingertip to the nearest pixel the hint changes
-  double tipToFront = 0;    // fingertip to the hint's farthest pixel along its pointing direction
+  bool shown = false;     // the hint pointer is live and draws pixels
+  double tipToDrawn = 0;  // fingertip to the nearest pixel the hint changes
+  double tipToFront = 0;  // fingertip to the hint's farthest pixel along its pointing direction
 };
 
 // Draws the frame with and without the hint pointer's objects and compares.
@@ -92,7 +92,8 @@ TEST_F(SdlTest, EveryBuildSceneShowsAPictureWithTheHintWhereTheCorePointsIt) {
   EngineConfig cfg;
   cfg.dataDirs = {FIZZ_SOURCE_DIR, std::string(FIZZ_BINARY_DIR) + "/generated"};
   engine_ = std::make_unique<Engine>(cfg);
-  if (!engine_->loadProject() || engine_->sceneList().empty()) GTEST_SKIP() << "scenes/project.json lists no scenes yet";
+  if (!engine_->loadProject() || engine_->sceneList().empty())
+    GTEST_SKIP() << "scenes/project.json lists no scenes yet";
   const std::string out = screenshotFolder();
   std::vector<std::string> names;
   for (const SceneEntry& s : engine_->sceneList()) names.push_back(s.name);
@@ -152,7 +153,8 @@ TEST_F(SdlTest, AScenePicturesItsArtTextParticlesAndTheHintFingertip) {
   int orange = 0;
   for (int y = -60; y <= 60; ++y)
     for (int x = -60; x <= 60; ++x)
-      if (const Rgba c = p.at(static_cast<int>(fizz.x) + x, static_cast<int>(fizz.y) + y); c.r > 200 && c.g > 90 && c.g < 190 && c.b < 80)
+      if (const Rgba c = p.at(static_cast<int>(fizz.x) + x, static_cast<int>(fizz.y) + y);
+          c.r > 200 && c.g > 90 && c.g < 190 && c.b < 80)
         ++orange;
   EXPECT_GT(orange, 200) << "no particles drawn";
   const HintCheck h = checkHint(*this, e(), presenter());
@@ -241,8 +243,8 @@ struct PartCase {
 TEST_F(SdlTest, FillsFlipsAndTurnsShowTheRightPartOfThePicture) {
   dir_.write("assets/art/test/quarters.svg", kQuarters);
   const PartCase cases[] = {
-      {R"({"name": "Q", "components": [{"type": "Sprite", "art": "art/test/quarters.svg", "mode": "sized", "size": [2, 2]}]})", "RGBY",
-       "as drawn"},
+      {R"({"name": "Q", "components": [{"type": "Sprite", "art": "art/test/quarters.svg", "mode": "sized", "size": [2, 2]}]})",
+       "RGBY", "as drawn"},
       {R"({"name": "Q", "components": [{"type": "Sprite", "art": "art/test/quarters.svg", "mode": "sized", "size": [2, 2], "flipX": true}]})",
        "GRYB", "mirrored"},
       {R"({"name": "Q", "rotation": 180, "components": [{"type": "Sprite", "art": "art/test/quarters.svg", "mode": "sized", "size": [2, 2]}]})",

@@ -170,7 +170,8 @@ TEST_F(LoopTest, TheOffscreenCommandSavesAScreenshotOrSaysWhyNot) {
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("Nowhere"), std::string::npos) << out;
 
-  out = run(env + exe + " --offscreen --scene Room --frames 2 --screenshot " + dir_.str() + "/missing/dir/x.png", status);
+  out =
+      run(env + exe + " --offscreen --scene Room --frames 2 --screenshot " + dir_.str() + "/missing/dir/x.png", status);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find("missing/dir/x.png"), std::string::npos) << out;
 }

@@ -24,17 +24,14 @@ struct Target {
 const Target kWorldPoints[] = {{"Left", {-3.5f, -2}}, {"Middle", {0, 0}}, {"Corner", {4.2f, 2.7f}}};
 
 struct WindowCase {
-  Vec2 points;   // window size in points
-  float density; // pixels per point
+  Vec2 points;    // window size in points
+  float density;  // pixels per point
   const char* why;
 };
 const WindowCase kWindows[] = {
-    {{1500, 1000}, 1, "the view's own shape"},
-    {{1000, 1000}, 1, "square: bars above and below"},
-    {{2000, 900}, 1, "wide: bars left and right"},
-    {{750, 500}, 2, "high density: two pixels a point"},
-    {{640, 960}, 1.5f, "portrait at one and a half"},
-    {{333, 777}, 3, "narrow odd window at three"},
+    {{1500, 1000}, 1, "the view's own shape"},        {{1000, 1000}, 1, "square: bars above and below"},
+    {{2000, 900}, 1, "wide: bars left and right"},    {{750, 500}, 2, "high density: two pixels a point"},
+    {{640, 960}, 1.5f, "portrait at one and a half"}, {{333, 777}, 3, "narrow odd window at three"},
     {{1280, 720}, 1.25f, "16:9 laptop at 125 %"},
 };
 
@@ -106,7 +103,7 @@ TEST_F(SdlTest, APressAtAWorldPointReachesItsColliderInEveryWindowShapeAndDensit
     }
     // A press on a bar, or beside every target, reaches nothing.
     const Viewport vp = e().viewport();
-    const Vec2 outside = vp.x >= 1 ? Vec2{vp.x * 0.5f, pixels.y * 0.5f}
+    const Vec2 outside = vp.x >= 1   ? Vec2{vp.x * 0.5f, pixels.y * 0.5f}
                          : vp.y >= 1 ? Vec2{pixels.x * 0.5f, vp.y * 0.5f}
                                      : Vec2{pixels.x * 0.1f, pixels.y * 0.9f};
     const Vec2 pt = pointsOf(outside, pixels, w.density);

@@ -23,7 +23,8 @@ Picture::~Picture() {
 Rgba Picture::at(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {};
   const int row = surface_->h - 1 - y;
-  const auto* p = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(row) * surface_->pitch + x * 4;
+  const auto* p =
+      static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(row) * surface_->pitch + x * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 

@@ -1,6 +1,8 @@
 // The mixer backend on SDL's dummy audio driver: a channel per source,
 // overlapping one-shots, music that plays on through a scene load, pause,
 // mute, and clips that cannot play.
+#include "platform/sound.h"
+
 #include <SDL_mixer.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_system.h"
-#include "platform/sound.h"
 #include "sdl/sdl_fixture.h"
 
 namespace fizz::test {

@@ -18,6 +18,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/script.h"
 #include "platform/sdl/app_settings.h"
 #include "platform/sdl/art_requests.h"
 #include "platform/sdl/pointer_input.h"
@@ -27,7 +28,6 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
-#include "platform/script.h"
 
 namespace fizz {
 namespace {
@@ -69,9 +69,12 @@ bool PlayLoop::start(std::string& error) {
 
   // Offscreen runs (tests, screenshots) keep every setting in memory and
   // open no links, unless a folder for the app's settings is given.
-  if (!options_.appSettingsFolder.empty()) appSettings_ = std::make_unique<AppSettings>(options_.appSettingsFolder);
-  else if (options_.offscreen) appSettings_ = AppSettings::inMemory();
-  else appSettings_ = std::make_unique<AppSettings>();
+  if (!options_.appSettingsFolder.empty())
+    appSettings_ = std::make_unique<AppSettings>(options_.appSettingsFolder);
+  else if (options_.offscreen)
+    appSettings_ = AppSettings::inMemory();
+  else
+    appSettings_ = std::make_unique<AppSettings>();
   if (options_.offscreen) {
     gameSettings_ = Settings::inMemory();
     services_ = std::make_unique<RecordingServices>();
@@ -198,8 +201,10 @@ void PlayLoop::sceneRequested(const std::string& name) {
 void PlayLoop::readGeometry() {
   int pw = 0, ph = 0, ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  else SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (renderer_)
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  else
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
   if (ww > 0 && wh > 0) points_ = {static_cast<float>(ww), static_cast<float>(wh)};
   if (pw > 0 && ph > 0) pixels_ = {static_cast<float>(pw), static_cast<float>(ph)};
   pointer_->setGeometry(points_, pixels_);
@@ -264,19 +269,28 @@ void PlayLoop::handle(const SDL_Event& e) {
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           readGeometry();
           if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)))
             windowedSize_ = points_;
           break;
-        default: break;
+        default:
+          break;
       }
       setPaused(paused());
       return;
@@ -298,7 +312,8 @@ void PlayLoop::handle(const SDL_Event& e) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (engine_ && !paused()) pointer_->handle(e, engine_->input());
 }
@@ -334,11 +349,12 @@ bool PlayLoop::runFrame() {
     std::printf("fizzworks: first frame presented\n");
     std::fflush(stdout);
   }
-  if (auto* desktop = dynamic_cast<DesktopServices*>(services_.get()); desktop && desktop->quitRequested()) return false;
+  if (auto* desktop = dynamic_cast<DesktopServices*>(services_.get()); desktop && desktop->quitRequested())
+    return false;
   if (auto* rec = dynamic_cast<RecordingServices*>(services_.get()); rec && rec->quitCalls > 0) return false;
   if (!options_.offscreen && !vsync_) {
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < kSoftwareFrame) SDL_Delay(static_cast<Uint32>((kSoftwareFrame - spent) * 1000));
   }
   const int frames = options_.frames >= 0 ? options_.frames : (options_.offscreen ? kOffscreenDefaultFrames : -1);

@@ -35,7 +35,7 @@ struct PlayOptions {
   int frames = -1;            // frames to run; -1 = until quit (offscreen: 60)
   float fixedDt = 1.0f / 60;  // frame time offscreen
   Vec2 offscreenSize{1500, 1000};
-  std::string screenshot;     // offscreen: PNG of the last frame
+  std::string screenshot;         // offscreen: PNG of the last frame
   std::string appSettingsFolder;  // "" = the default (window mode only)
   bool quiet = false;
 };

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kMagic = 0x4352'5a46;  // "FZRC"
-constexpr std::uint32_t kVersion = 1;  // raise when the rasteriser's output changes (seams, format)
+constexpr std::uint32_t kVersion = 1;          // raise when the rasteriser's output changes (seams, format)
 constexpr std::uint32_t kLiteral = 0x8000'0000u;
 constexpr int kMaxSide = 8192;
 

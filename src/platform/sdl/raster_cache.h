@@ -13,7 +13,7 @@ namespace fizz {
 
 class RasterCache {
  public:
-  static constexpr int kMinPixels = 128 * 128;          // smaller pictures rasterise fast enough
+  static constexpr int kMinPixels = 128 * 128;             // smaller pictures rasterise fast enough
   static constexpr std::uintmax_t kMaxBytes = 256u << 20;  // pruned back to three quarters of this
 
   // folder "": defaultFolder(). An empty default (no home) turns the cache off.

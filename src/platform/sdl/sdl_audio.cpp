@@ -49,8 +49,9 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
   Mix_Chunk* c = nullptr;
   if (const ClipRegistry::Info* info = ClipRegistry::find(name)) {
     c = Mix_LoadWAV(info->file.c_str());
-    if (!c) Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" (" + info->file + ") cannot be read: " +
-                                               Mix_GetError() + "; it is silent");
+    if (!c)
+      Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" (" + info->file +
+                                         ") cannot be read: " + Mix_GetError() + "; it is silent");
   } else {
     Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" is not in the clip list; it is silent");
   }
@@ -77,7 +78,7 @@ bool SdlAudio::playStream(SoundSource& source) {
     streamClip_ = stream_ ? source.clip.name : std::string();
     if (!stream_) {
       Log::warnOnce("sound:" + source.clip.name, "sound clip \"" + source.clip.name + "\" (" + info->file +
-                                                      ") cannot be read: " + Mix_GetError() + "; it is silent");
+                                                     ") cannot be read: " + Mix_GetError() + "; it is silent");
       return true;
     }
   }

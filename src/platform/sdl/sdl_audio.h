@@ -55,11 +55,11 @@ class SdlAudio : public AudioBackend {
 
  private:
   struct Channel {
-    SlotId owner;                 // the source using it (empty: free)
-    bool own = false;             // the source's own channel, else a one-shot
-    Handle<SoundSource> source;   // for following the source's volume
+    SlotId owner;                // the source using it (empty: free)
+    bool own = false;            // the source's own channel, else a one-shot
+    Handle<SoundSource> source;  // for following the source's volume
     float volumeScale = 1;
-    int applied = -1;             // mixer volume last set
+    int applied = -1;  // mixer volume last set
   };
 
   Mix_Chunk* chunk(const std::string& clipName);

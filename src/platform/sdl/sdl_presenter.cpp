@@ -20,14 +20,18 @@
 namespace fizz {
 namespace {
 
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
+Uint8 channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255));
+}
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
 void outputSize(SDL_Renderer* r, int& w, int& h) {
   w = h = 0;
-  if (SDL_Texture* t = SDL_GetRenderTarget(r)) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-  else SDL_GetRendererOutputSize(r, &w, &h);
+  if (SDL_Texture* t = SDL_GetRenderTarget(r))
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+  else
+    SDL_GetRendererOutputSize(r, &w, &h);
 }
 
 }  // namespace
@@ -35,9 +39,8 @@ void outputSize(SDL_Renderer* r, int& w, int& h) {
 SdlPresenter::SdlPresenter(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve,
                            bool showOnPresent)
     : renderer_(renderer), showOnPresent_(showOnPresent) {
-  art_ = std::make_unique<SvgCache>(renderer, [resolve](const std::string& art) {
-    return resolve ? resolve("assets/" + art) : std::string();
-  });
+  art_ = std::make_unique<SvgCache>(
+      renderer, [resolve](const std::string& art) { return resolve ? resolve("assets/" + art) : std::string(); });
   text_ = std::make_unique<TextRenderer>(renderer, resolve);
 }
 
@@ -84,8 +87,10 @@ void SdlPresenter::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, &view);
 
   for (const DrawItem& item : list.items) {
-    if (item.kind == DrawItem::Kind::Text) text_->draw(item, list.textOf(item), H);
-    else drawQuad(item, H);
+    if (item.kind == DrawItem::Kind::Text)
+      text_->draw(item, list.textOf(item), H);
+    else
+      drawQuad(item, H);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -117,7 +122,7 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
   }
   const bool axisAligned = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
   if (pic && pic->placeholder) {
-    col = {255, 255, 255, col.a};  // shown as it is, only faded
+    col = {255, 255, 255, col.a};    // shown as it is, only faded
   } else if (pic && pic->uniform) {  // a picture of one colour: a plain quad of it, tinted
     col = {static_cast<Uint8>(col.r * pic->color[0] / 255), static_cast<Uint8>(col.g * pic->color[1] / 255),
            static_cast<Uint8>(col.b * pic->color[2] / 255), static_cast<Uint8>(col.a * pic->color[3] / 255)};
@@ -178,8 +183,8 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
   // RenderCopyEx turns it, which every renderer does faster than triangles.
   const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y, fx = p[3].x - p[0].x, fy = p[3].y - p[0].y;
   const float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
-  const bool rectangle = w > 0 && h > 0 && std::fabs(ex * fx + ey * fy) < 0.01f * w * h &&
-                         near(p[2].x, p[1].x + fx) && near(p[2].y, p[1].y + fy) && ex * fy - ey * fx < 0;
+  const bool rectangle = w > 0 && h > 0 && std::fabs(ex * fx + ey * fy) < 0.01f * w * h && near(p[2].x, p[1].x + fx) &&
+                         near(p[2].y, p[1].y + fy) && ex * fy - ey * fx < 0;
   if (rectangle && v0 == 0 && v1 == 1 && ((u0 == 0 && u1 == 1) || (u0 == 1 && u1 == 0))) {
     const SDL_FPoint centre{(p[0].x + p[2].x) * 0.5f, (p[0].y + p[2].y) * 0.5f};
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
@@ -272,7 +277,8 @@ std::unique_ptr<PicturePresenter> PicturePresenter::create(std::function<std::st
     if (surface) SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<PicturePresenter>(new PicturePresenter(std::move(system), surface, renderer, std::move(resolve)));
+  return std::unique_ptr<PicturePresenter>(
+      new PicturePresenter(std::move(system), surface, renderer, std::move(resolve)));
 }
 
 PicturePresenter::PicturePresenter(std::unique_ptr<SdlSystem> system, SDL_Surface* surface, SDL_Renderer* renderer,

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -24,9 +24,9 @@ namespace fizz {
 namespace {
 constexpr int kDotSize = 64;
 constexpr int kPlaceholderSize = 64;
-constexpr std::uint64_t kTrimEvery = 120;        // frames between trims
-constexpr std::uint64_t kOutgrownAfter = 120;    // frames a size unused while another is drawn
-constexpr std::uint64_t kForgetAfter = 3600;     // frames any picture may go unused
+constexpr std::uint64_t kTrimEvery = 120;      // frames between trims
+constexpr std::uint64_t kOutgrownAfter = 120;  // frames a size unused while another is drawn
+constexpr std::uint64_t kForgetAfter = 3600;   // frames any picture may go unused
 }  // namespace
 
 // --- Workers ---------------------------------------------------------------
@@ -153,8 +153,7 @@ class SvgCache::Workers {
 
 SvgCache::SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads)
     : renderer_(renderer), resolve_(std::move(resolve)) {
-  if (workerThreads <= 0)
-    workerThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+  if (workerThreads <= 0) workerThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
   workers_ = std::make_unique<Workers>(workerThreads, RasterCache());
   workers_->task([] {
     RasterCache().prune();
@@ -186,7 +185,8 @@ SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
     return p;
   }
   if (!ready.surface) return p;
-  p.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
+  p.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
   if (p.texture && SDL_UpdateTexture(p.texture, nullptr, ready.surface->pixels, ready.surface->pitch) != 0) {
     SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
@@ -234,8 +234,8 @@ void SvgCache::markMissing(std::uint32_t artId, Slot& s, const std::string& why)
   if (!s.file.empty()) where += " (" + s.file + ")";
   // The scene loader reports art it cannot find under the same key, so a
   // file is reported once whichever part meets it first.
-  Log::warnOnce("art:" + path, where + (why == "not found" ? " not found" : " cannot be read: " + why) +
-                                   "; a placeholder is drawn");
+  Log::warnOnce("art:" + path,
+                where + (why == "not found" ? " not found" : " cannot be read: " + why) + "; a placeholder is drawn");
 }
 
 SvgCache::Sized* SvgCache::near(Slot& s, int width) {

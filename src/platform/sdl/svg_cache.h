@@ -47,9 +47,9 @@ class SvgCache {
   struct Picture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    bool opaque = false;       // every pixel opaque: may be drawn without blending
-    bool placeholder = false;  // missing or unreadable art
-    bool uniform = false;      // one colour throughout: drawn as a plain quad, no texture
+    bool opaque = false;                            // every pixel opaque: may be drawn without blending
+    bool placeholder = false;                       // missing or unreadable art
+    bool uniform = false;                           // one colour throughout: drawn as a plain quad, no texture
     unsigned char color[4] = {255, 255, 255, 255};  // that colour (uniform)
   };
 

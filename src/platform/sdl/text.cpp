@@ -111,8 +111,10 @@ void TextRenderer::draw(const DrawItem& item, std::string_view text, float scree
   const Rendered* r = render(text, pixels, item.bold, item.align, wrap);
   if (!r) return;
   float x = left;
-  if (item.align == TextAlign::Center) x = (left + right - r->width) * 0.5f;
-  else if (item.align == TextAlign::Right) x = right - r->width;
+  if (item.align == TextAlign::Center)
+    x = (left + right - r->width) * 0.5f;
+  else if (item.align == TextAlign::Right)
+    x = right - r->width;
   const float yTop = screenHeight - (top + bottom + r->height) * 0.5f;
   const SDL_FRect dst{std::round(x), std::round(yTop), static_cast<float>(r->width), static_cast<float>(r->height)};
   SDL_SetTextureColorMod(r->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
