@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cstdio>
+#include <memory>
+
 #include "app.h"
+#include "automation/recorder.h"
 #include "game.h"
 #include "platform/engine.h"
 #include "platform/sdl/art_requests.h"
@@ -30,6 +34,69 @@ PlayOptions playOptions(const AppOptions& opt) {
   return p;
 }
 
+// --record, --replay and --hash-every in a loop that shows every frame: the
+// player's input is written down as it is queued, or a recording's input
+// and frame times take the player's place.
+struct Recording {
+  std::unique_ptr<Session> session;
+  std::unique_ptr<Replayer> replayer;
+  bool failed = false;
+};
+
+std::shared_ptr<Recording> attachRecording(const AppOptions& opt, PlayOptions& p) {
+  if (opt.record.empty() && opt.replay.empty() && opt.hashEvery <= 0) return nullptr;
+  auto rec = std::make_shared<Recording>();
+  p.liveInput = opt.replay.empty();
+  if (!opt.replay.empty() && opt.frames < 0) p.frames = 100000000;  // until the recording ends
+  p.afterStart = [rec, opt](Engine& e) {
+    rec->session = std::make_unique<Session>(e);
+    rec->session->setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    std::string error;
+    if (!opt.replay.empty()) {
+      rec->replayer = std::make_unique<Replayer>(*rec->session);
+      if (!rec->replayer->open(opt.replay)) {
+        std::fprintf(stderr, "fizzworks: %s\n", rec->replayer->error().c_str());
+        rec->failed = true;
+      }
+    } else if (!opt.record.empty()) {
+      // A recording starts from a new process: start again, recorded.
+      const std::string scene = e.sceneName();
+      e.resetProcess();
+      if (!rec->session->startRecording(opt.record, error)) {
+        std::fprintf(stderr, "fizzworks: %s\n", error.c_str());
+        rec->failed = true;
+      }
+      if (std::string why = rec->session->apply({{"op", "loadNow"}, {"scene", scene}}); !why.empty()) {
+        std::fprintf(stderr, "fizzworks: %s\n", why.c_str());
+        rec->failed = true;
+      }
+    }
+  };
+  p.step = [rec](Engine&, float dt) {
+    if (rec->failed) return false;
+    if (rec->replayer) {
+      if (rec->replayer->stepFrame()) return true;
+      if (!rec->replayer->error().empty()) std::fprintf(stderr, "fizzworks: replay stopped: %s\n", rec->replayer->error().c_str());
+      return false;
+    }
+    rec->session->recordQueuedInput();
+    rec->session->step(dt);
+    return true;
+  };
+  return rec;
+}
+
+int runLoop(const AppOptions& opt, bool offscreen) {
+  registerGameScripts();
+  PlayOptions p = playOptions(opt);
+  p.offscreen = offscreen;
+  auto rec = attachRecording(opt, p);
+  PlayLoop loop(p);
+  const int code = loop.run();
+  if (rec && rec->session) rec->session->stopRecording();  // while the engine still lives
+  return rec && rec->failed ? 1 : code;
+}
+
 }  // namespace
 
 bool windowAvailable() {
@@ -43,19 +110,9 @@ bool windowAvailable() {
   return probe.ok() && SDL_GetNumVideoDisplays() > 0;
 }
 
-int runWindow(const AppOptions& opt) {
-  registerGameScripts();
-  PlayLoop loop(playOptions(opt));
-  return loop.run();
-}
+int runWindow(const AppOptions& opt) { return runLoop(opt, false); }
 
-int runOffscreen(const AppOptions& opt) {
-  registerGameScripts();
-  PlayOptions p = playOptions(opt);
-  p.offscreen = true;
-  PlayLoop loop(p);
-  return loop.run();
-}
+int runOffscreen(const AppOptions& opt) { return runLoop(opt, true); }
 
 std::unique_ptr<Presenter> makeOffscreenPresenter(Engine& engine) {
   const std::vector<std::string> dirs = engine.dataDirs();

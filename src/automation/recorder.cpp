@@ -118,6 +118,14 @@ void Session::backKey() {
   engine_.input().backKey();
 }
 
+void Session::recordQueuedInput() {
+  for (const PointerEvent& ev : engine_.input().queued()) {
+    const char* kind = ev.kind == PointerEvent::Kind::Down ? "down" : (ev.kind == PointerEvent::Kind::Up ? "up" : "move");
+    input(kind, &ev.screen);
+  }
+  if (engine_.input().backQueued()) input("back", nullptr);
+}
+
 std::string Session::apply(const json& op) {
   const std::uint64_t frame = nextFrame();  // a restart starts the count again
   std::string why = applyOp(engine_, op);

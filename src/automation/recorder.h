@@ -56,6 +56,9 @@ class Session {
   void pointerMove(Vec2 screen);
   void pointerUp(Vec2 screen);
   void backKey();
+  // Writes down the input another loop has already queued on the engine (a
+  // window's event loop) as if it had come through the calls above.
+  void recordQueuedInput();
   // Applies an operation (actions.h) and records it when it was done.
   // Returns "" or what is wrong.
   std::string apply(const nlohmann::json& op);

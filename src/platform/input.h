@@ -59,6 +59,9 @@ class Input {
   void setPosition(Vec2 p) { position_ = p; }
   void setHeld(bool h) { held_ = h; }
   bool hasQueued() const { return !queue_.empty() || backQueued_; }
+  // What is waiting for the next frame (a recorder writes it down).
+  const std::vector<PointerEvent>& queued() const { return queue_; }
+  bool backQueued() const { return backQueued_; }
 
  private:
   std::vector<PointerEvent> queue_;

@@ -1,18 +1,25 @@
 # Records a session, replays the recording and checks that both printed the
 # same state hashes at the same frames.
-#   cmake -DFIZZ=fizzworks -DMODE=autoplay|driver [-DSESSION=commands.jsonl] -DWORK=dir -P replay_check.cmake
+#   cmake -DFIZZ=fizzworks -DMODE=autoplay|window|driver [-DSESSION=commands.jsonl] -DWORK=dir -P replay_check.cmake
 # autoplay: the bot plays Processing with the cola flavour (the most random
-# steps: five ingredients in any order) up to "Labeling"; driver: the
+# steps: five ingredients in any order) up to "Labeling"; window: the same
+# recording played back by the desktop play loop (offscreen); driver: the
 # commands in SESSION, which must all succeed.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(rec ${WORK}/recording.jsonl)
 set(every 10)
-if(MODE STREQUAL "autoplay")
+if(MODE STREQUAL "autoplay" OR MODE STREQUAL "window")
   execute_process(COMMAND ${FIZZ} --autoplay --quiet --choose vanilla --until Labeling --record ${rec} --hash-every ${every}
     OUTPUT_VARIABLE first RESULT_VARIABLE rc1)
-  execute_process(COMMAND ${FIZZ} --autoplay --quiet --replay ${rec} --hash-every ${every}
-    OUTPUT_VARIABLE second ERROR_VARIABLE err2 RESULT_VARIABLE rc2)
+  if(MODE STREQUAL "window")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+      ${FIZZ} --offscreen --quiet --replay ${rec} --hash-every ${every}
+      OUTPUT_VARIABLE second ERROR_VARIABLE err2 RESULT_VARIABLE rc2)
+  else()
+    execute_process(COMMAND ${FIZZ} --autoplay --quiet --replay ${rec} --hash-every ${every}
+      OUTPUT_VARIABLE second ERROR_VARIABLE err2 RESULT_VARIABLE rc2)
+  endif()
 else()
   file(WRITE ${WORK}/nothing.txt "")
   execute_process(COMMAND ${FIZZ} --driver --quiet --record ${rec} --hash-every ${every}

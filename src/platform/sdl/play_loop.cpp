@@ -137,6 +137,7 @@ bool PlayLoop::start(std::string& error) {
   engine_->onSceneLoaded = [this](const std::string&) { sceneBuilt(); };
   engine_->onSceneRequested = [this](const std::string& name) { sceneRequested(name); };
   if (!loadStartScene(error)) return false;
+  if (options_.afterStart) options_.afterStart(*engine_);
   sceneJustBuilt_ = false;
   lastTicks_ = SDL_GetPerformanceCounter();
   return true;
@@ -315,7 +316,7 @@ void PlayLoop::handle(const SDL_Event& e) {
     default:
       break;
   }
-  if (engine_ && !paused()) pointer_->handle(e, engine_->input());
+  if (engine_ && !paused() && options_.liveInput) pointer_->handle(e, engine_->input());
 }
 
 bool PlayLoop::runFrame() {
@@ -336,7 +337,11 @@ bool PlayLoop::runFrame() {
     dt = std::min(std::max(dt, 0.0f), FrameTime::kMaxPlayFrame);
   }
   lastTicks_ = now;
-  engine_->step(dt);
+  if (options_.step) {
+    if (!options_.step(*engine_, dt)) return false;
+  } else {
+    engine_->step(dt);
+  }
   // The list of a frame that ended in a scene load shows the scene before,
   // whose art is gone: the screen keeps the frame before instead.
   if (sceneJustBuilt_) {

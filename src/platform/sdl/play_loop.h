@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ struct PlayOptions {
   std::string screenshot;         // offscreen: PNG of the last frame
   std::string appSettingsFolder;  // "" = the default (window mode only)
   bool quiet = false;
+  // Record and replay, set by the app (this layer knows nothing of
+  // recordings): `afterStart` runs once the start scene is loaded; `step`,
+  // when set, runs each frame in place of the engine's step and returns
+  // false at the end; with `liveInput` off the player's pointer and back key
+  // do not reach the game (a replay brings its own).
+  std::function<void(Engine&)> afterStart;
+  std::function<bool(Engine&, float dt)> step;
+  bool liveInput = true;
 };
 
 class PlayLoop {
