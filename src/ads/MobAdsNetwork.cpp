@@ -25,7 +25,7 @@ void MobAdsNetwork::describe(ClassBuilder<MobAdsNetwork>& c) {
 
 void MobAdsNetwork::awake() {
   if (!instance) {
-    engine().dontDestroyOnLoad(object());
+    engine().keepAcrossLoads(object());
     instance = this;
   } else {
     engine().destroy(object());

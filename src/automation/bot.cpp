@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "automation/actions.h"
-#include "automation/inspect.h"
+#include "automation/object_json.h"
 #include "platform/collider.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "automation/bot_script.h"
-#include "automation/inspect.h"
+#include "automation/object_json.h"
 #include "automation/recorder.h"
 #include "shell/Indicator.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "automation/actions.h"
-#include "automation/inspect.h"
+#include "automation/object_json.h"
 #include "automation/state_hash.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"

@@ -307,7 +307,7 @@ void Engine::runAwakeQueue() {
   }
 }
 
-void Engine::dontDestroyOnLoad(SceneObject& object) {
+void Engine::keepAcrossLoads(SceneObject& object) {
   SceneObject* root = &object;
   if (root->parent_) {
     Log::warn("\"" + object.path() + "\" is not a root object; only roots survive scene loads");

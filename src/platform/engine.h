@@ -101,7 +101,7 @@ class Engine {
   const std::string& sceneName() const { return sceneName_; }
   std::uint64_t scenesLoaded() const { return scenesLoaded_; }
   // Keeps a root object (and its subtree) across scene loads.
-  void dontDestroyOnLoad(SceneObject& object);
+  void keepAcrossLoads(SceneObject& object);
   // Called after a scene is built (the renderer prepares its art).
   std::function<void(const std::string& sceneName)> onSceneLoaded;
   // Called when an asynchronous load is requested (preparation may start).

@@ -12,7 +12,7 @@ void BackgroundSound::describe(ClassBuilder<BackgroundSound>& c) { c.state("dupl
 void BackgroundSound::start() {
   if (SceneObject* old = duplicate.get(); old && old != &object()) engine().destroy(*old);
   duplicate = &object();
-  engine().dontDestroyOnLoad(object());
+  engine().keepAcrossLoads(object());
 }
 
 }  // namespace fizz

@@ -17,7 +17,7 @@ void NextScene::describe(ClassBuilder<NextScene>& c) {
 
 void NextScene::press() {
   if (SceneObject* rack = bottles.get())
-    engine().dontDestroyOnLoad(*rack);
+    engine().keepAcrossLoads(*rack);
   else
     Log::warnOnce("NextScene.bottles", "NextScene on \"" + object().path() + "\" has no bottles to keep");
   bottlesDuplicate = bottles;

@@ -172,7 +172,7 @@ TEST_F(SceneTest, MarkedRootsSurviveLoadsAndOthersDoNot) {
   ASSERT_TRUE(engine->loadSceneNow("Main Menu"));
   SceneObject* keeper = engine->find("Keeper");
   ObjectHandle kept = keeper, menu = engine->find("Menu");
-  engine->dontDestroyOnLoad(*keeper);
+  engine->keepAcrossLoads(*keeper);
   engine->loadScene("Two");
   engine->step(0.016f);
   EXPECT_TRUE(kept);
@@ -181,7 +181,7 @@ TEST_F(SceneTest, MarkedRootsSurviveLoadsAndOthersDoNot) {
   // A child cannot be kept on its own.
   auto& child = engine->createObject("Child", kept.get());
   Log::take();
-  engine->dontDestroyOnLoad(child);
+  engine->keepAcrossLoads(child);
   EXPECT_FALSE(Log::take().empty());
 }
 

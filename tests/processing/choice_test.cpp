@@ -37,7 +37,7 @@ TEST_F(ProcessingChoice, StartOpensTheChoicesAndPointsAtTheApple) {
 
 TEST_F(ProcessingChoice, StartHidesTheKeptRackWhenThereIsOne) {
   SceneObject& rack = e().createObject("Bottles");
-  e().dontDestroyOnLoad(rack);
+  e().keepAcrossLoads(rack);
   NextScene::bottlesDuplicate = &rack;
   openStation();
   EXPECT_FALSE(rack.activeSelf());

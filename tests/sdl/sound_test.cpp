@@ -89,7 +89,7 @@ TEST_F(SoundTest, MusicThatSurvivesASceneLoadPlaysOnAndTheRestStops) {
   SoundSource& machine = source("Machine");
   music.play();
   machine.play();
-  e().dontDestroyOnLoad(*e().findPath("Music"));
+  e().keepAcrossLoads(*e().findPath("Music"));
   ASSERT_TRUE(e().loadSceneNow("Next"));
   ASSERT_TRUE(e().findPath("Music"));
   EXPECT_TRUE(e().findPath("Music")->get<SoundSource>()->isPlaying());

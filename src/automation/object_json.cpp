@@ -1,6 +1,6 @@
 // Object descriptions and screen points for the driver and the bot. Reads
 // only; nothing here changes the world.
-#include "automation/inspect.h"
+#include "automation/object_json.h"
 
 #include "platform/animation.h"
 #include "platform/camera.h"
