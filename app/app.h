@@ -11,6 +11,7 @@ namespace fizz {
 
 class Engine;
 class Presenter;
+class Session;
 
 struct AppOptions {
   std::vector<std::string> dataDirs;
@@ -34,6 +35,10 @@ int runDriver(const AppOptions& options);     // app/driver.cpp
 int runAutoplay(const AppOptions& options);   // app/autoplay.cpp
 int runWindow(const AppOptions& options);     // app/window.cpp (SDL) or its stand-in
 int runOffscreen(const AppOptions& options);  // app/window.cpp (SDL) or its stand-in
+// Plays a recording to its end on a session and reports it; the exit code.
+int replayToTheEnd(Session& session, const std::string& file);
+// Starts a recording when a file is named; false after saying why it cannot.
+bool startRecordingIfAsked(Session& session, const std::string& file);
 // True when a window can be opened here (a display is set and SDL is built in).
 bool windowAvailable();
 // An offscreen renderer for screenshots, or nullptr in a build without SDL.

@@ -38,25 +38,8 @@ int runAutoplay(const AppOptions& opt) {
   Session session(engine);
   session.setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
 
-  std::string error;
-  if (!opt.replay.empty()) {
-    if (!opt.record.empty()) {
-      std::fprintf(stderr, "fizzworks: --record and --replay cannot be used together\n");
-      return 2;
-    }
-    if (!session.replay(opt.replay, error)) {
-      std::fprintf(stderr, "fizzworks: replay stopped: %s\n", error.c_str());
-      return 1;
-    }
-    std::printf("autoplay: replayed %llu frames of %s; now in \"%s\"\n",
-                static_cast<unsigned long long>(session.replayedFrames()), opt.replay.c_str(),
-                engine.sceneName().c_str());
-    return 0;
-  }
-  if (!opt.record.empty() && !session.startRecording(opt.record, error)) {
-    std::fprintf(stderr, "fizzworks: %s\n", error.c_str());
-    return 1;
-  }
+  if (!opt.replay.empty()) return replayToTheEnd(session, opt.replay);
+  if (!startRecordingIfAsked(session, opt.record)) return 1;
   const std::string start = opt.scene.empty() ? "Main Menu" : opt.scene;
   if (std::string why = session.apply({{"op", "loadNow"}, {"scene", start}}); !why.empty()) {
     std::fprintf(stderr, "fizzworks: autoplay cannot start: %s\n", why.c_str());

@@ -43,10 +43,6 @@ int runDriver(const AppOptions& opt) {
   Driver driver(
       engine, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, dopt);
 
-  if (!opt.record.empty() && !opt.replay.empty()) {
-    std::fprintf(stderr, "fizzworks: --record and --replay cannot be used together\n");
-    return 2;
-  }
   std::string error;
   if (!opt.replay.empty()) {
     if (!opt.scene.empty())

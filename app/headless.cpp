@@ -21,21 +21,8 @@ int runHeadless(const AppOptions& opt) {
   engine.loadProject();
   Session session(engine);
   session.setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-  std::string error;
-  if (!opt.replay.empty()) {
-    if (!session.replay(opt.replay, error)) {
-      std::fprintf(stderr, "fizzworks: replay stopped: %s\n", error.c_str());
-      return 1;
-    }
-    std::printf("replayed %llu frames of %s; now in \"%s\"\n",
-                static_cast<unsigned long long>(session.replayedFrames()), opt.replay.c_str(),
-                engine.sceneName().c_str());
-    return 0;
-  }
-  if (!opt.record.empty() && !session.startRecording(opt.record, error)) {
-    std::fprintf(stderr, "fizzworks: %s\n", error.c_str());
-    return 1;
-  }
+  if (!opt.replay.empty()) return replayToTheEnd(session, opt.replay);
+  if (!startRecordingIfAsked(session, opt.record)) return 1;
   std::string scene = opt.scene;
   if (scene.empty() && !engine.sceneList().empty()) scene = engine.sceneList().front().name;
   bool ok;

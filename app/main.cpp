@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!opt.record.empty() && !opt.replay.empty()) {
+    std::fprintf(stderr, "fizzworks: --record and --replay cannot be used together\n");
+    return 2;
+  }
   switch (mode) {
     case Mode::Headless: return fizz::runHeadless(opt);
     case Mode::Driver: return fizz::runDriver(opt);
