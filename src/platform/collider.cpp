@@ -9,9 +9,6 @@
 
 namespace fizz {
 
-void Collider::onEnabledChanged() {}
-void Collider::onLiveChanged(bool) {}
-
 namespace {
 // The world point in the collider's own 2D frame (offset not yet removed).
 Vec2 toLocal(const Collider& c, Vec2 world) {

@@ -16,10 +16,6 @@ class Collider : public Component {
   bool isTrigger = false;
   // World-space shape check for the pointer.
   virtual bool containsPoint(Vec2 world) const = 0;
-
- protected:
-  void onEnabledChanged() override;
-  void onLiveChanged(bool live) override;
 };
 
 class BoxCollider : public Collider {

@@ -210,8 +210,7 @@ bool Engine::loadSceneAsync(std::string_view name) {
 
 void Engine::loadSceneFile(std::string path, std::string sceneName) {
   if (sceneName.empty()) sceneName = std::filesystem::path(path).stem().string();
-  pendingLoads_.push_back({std::move(sceneName), std::move(path), 0});
-  pendingLoads_.back().file.insert(0, "!");  // marks a path outside the data folders
+  pendingLoads_.push_back({std::move(sceneName), std::move(path), 0, true});
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -235,8 +234,8 @@ bool Engine::loadSceneFileNow(const std::string& path, std::string sceneName) {
 
 void Engine::performLoad(const PendingLoad& load) {
   std::string file;
-  if (!load.file.empty() && load.file[0] == '!') {
-    file = load.file.substr(1);
+  if (load.fullPath) {
+    file = load.file;
   } else {
     file = resolveData(load.file);
     if (file.empty()) {

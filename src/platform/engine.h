@@ -191,6 +191,7 @@ class Engine {
     std::string name;
     std::string file;
     int framesLeft = 0;
+    bool fullPath = false;  // `file` is a path of its own, not in the data folders
   };
 
   void adopt(std::unique_ptr<SceneObject> root);
