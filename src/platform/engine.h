@@ -55,7 +55,7 @@ struct EngineConfig {
   // the build's generated assets, an installed share folder).
   std::vector<std::string> dataDirs;
   AudioBackend* audio = nullptr;     // nullptr: a recording NullAudio
-  Settings* settings = nullptr;      // nullptr: settings in a temporary-free in-memory folder
+  Settings* settings = nullptr;      // nullptr: settings kept in memory only
   Services* services = nullptr;      // nullptr: recording stand-ins
   std::uint64_t seed = 1;
   Vec2 windowSize{1500, 1000};
