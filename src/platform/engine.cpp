@@ -41,18 +41,7 @@ bool safeRelative(std::string_view rel) {
   return rel.find('\0') == std::string_view::npos;
 }
 
-template <class Fn>
-void walk(SceneObject& o, Fn& fn) {
-  fn(o);
-  for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), fn);
-}
-// Depth first over the live part of a subtree only.
-template <class Fn>
-void walkLive(SceneObject& o, Fn& fn) {
-  if (!o.activeInHierarchy()) return;
-  fn(o);
-  for (std::size_t i = 0; i < o.childCount(); ++i) walkLive(*o.child(i), fn);
-}
+
 }  // namespace
 
 SceneObject* RefMap::object(SceneObject* old) const {
@@ -281,7 +270,7 @@ void Engine::adopt(std::unique_ptr<SceneObject> root) {
   root->parent_ = nullptr;
   roots_.push_back(std::move(root));
   auto markAttached = [](SceneObject& o) { o.attached_ = true; };
-  walk(*raw, markAttached);
+  forEachInTree(*raw, markAttached);
   raw->refreshLive(true);
 }
 
@@ -365,7 +354,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 worldPosition
     raw->parent_ = parent;
     parent->children_.push_back(std::move(copy));
     auto markAttached = [attached = parent->attached_](SceneObject& o) { o.attached_ = attached; };
-    walk(*raw, markAttached);
+    forEachInTree(*raw, markAttached);
     raw->transform().setPosition(worldPosition);
     raw->transform().setEulerAngles(worldEuler);
     raw->refreshLive(parent->live_);
@@ -382,7 +371,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, Vec3 worldPosition
 void Engine::destroy(SceneObject& object) {
   if (object.pendingDestroy_) return;
   auto mark = [](SceneObject& o) { o.pendingDestroy_ = true; };
-  walk(object, mark);
+  forEachInTree(object, mark);
   pendingDestroy_.push_back(&object);
 }
 
@@ -471,13 +460,13 @@ Camera* Engine::mainCamera() const {
       else if (!first) first = c;
     }
   };
-  for (std::size_t i = 0; i < roots_.size() && !named; ++i) walkLive(*roots_[i], look);
+  for (std::size_t i = 0; i < roots_.size() && !named; ++i) forEachLive(*roots_[i], look);
   mainCamera_ = named ? named : first;
   return mainCamera_.get();
 }
 
 void Engine::forEachObject(const std::function<void(SceneObject&)>& fn) const {
-  for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i], fn);
+  for (std::size_t i = 0; i < roots_.size(); ++i) forEachInTree(*roots_[i], fn);
 }
 
 // --- Frame ---------------------------------------------------------------------
@@ -495,7 +484,7 @@ void Engine::collectScripts() {
     for (auto& c : o.components())
       if (auto* s = dynamic_cast<Script*>(c.get())) scratchScripts_.push_back(s);
   };
-  for (std::size_t i = 0; i < roots_.size(); ++i) walkLive(*roots_[i], collect);
+  for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], collect);
 }
 
 void Engine::runStarts() {
@@ -552,7 +541,7 @@ void Engine::advanceComponents(float dt) {
     for (auto& c : o.components())
       if (c->enabled() && !dynamic_cast<Script*>(c.get())) scratchComponents_.push_back(c.get());
   };
-  for (std::size_t i = 0; i < roots_.size(); ++i) walkLive(*roots_[i], collect);
+  for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], collect);
   for (Component* c : scratchComponents_) c->advance(dt);
 }
 
@@ -650,7 +639,7 @@ Collider* Engine::worldHit(Vec2 screen) const {
       }
     }
   };
-  for (std::size_t i = 0; i < roots_.size(); ++i) walkLive(*roots_[i], consider);
+  for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], consider);
   return best;
 }
 

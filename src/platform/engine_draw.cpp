@@ -23,13 +23,6 @@ struct WorldEntry {
   Component* what;
 };
 
-template <class Fn>
-void walkLiveObjects(SceneObject& o, Fn& fn) {
-  if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-  fn(o);
-  for (std::size_t i = 0; i < o.childCount(); ++i) walkLiveObjects(*o.child(i), fn);
-}
-
 Vec2 toScreen(const Camera& cam, const Mat4& world, Vec3 local) {
   const Vec3 s = cam.worldToScreen(world.transformPoint(local));
   return {s.x, s.y};
@@ -65,7 +58,7 @@ void Engine::buildDrawList() {
     }
   };
   if (cam)
-    for (std::size_t i = 0; i < roots_.size(); ++i) walkLiveObjects(*roots_[i], collect);
+    for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], collect);
   std::sort(entries.begin(), entries.end(), [](const WorldEntry& a, const WorldEntry& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -124,7 +117,7 @@ void Engine::buildDrawList() {
   auto findCanvases = [&](SceneObject& o) {
     if (auto* c = o.get<Canvas>(); c && c->enabled()) canvases.emplace_back(c->sortingOrder, canvases.size(), c);
   };
-  for (std::size_t i = 0; i < roots_.size(); ++i) walkLiveObjects(*roots_[i], findCanvases);
+  for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], findCanvases);
   std::sort(canvases.begin(), canvases.end());
   const float ui = vp.width / kCanvasWidth;
   auto toPixels = [&](float cx, float cy) { return Vec2{vp.x + cx * ui, vp.y + cy * ui}; };
@@ -174,7 +167,7 @@ void Engine::buildDrawList() {
         drawList_.items.push_back(item);
       }
     };
-    walkLiveObjects(canvas->object(), drawUi);
+    forEachLive(canvas->object(), drawUi);
   }
 
   // Overlay pass: scripts draw immediate-mode quads over the whole screen.

@@ -114,4 +114,20 @@ class SceneObject {
   Transform transform_;
 };
 
+// Depth first over every object of a subtree, hidden ones too.
+template <class Fn>
+void forEachInTree(SceneObject& root, Fn& fn) {
+  fn(root);
+  for (std::size_t i = 0; i < root.childCount(); ++i) forEachInTree(*root.child(i), fn);
+}
+
+// Depth first over the live objects of a subtree that are not being
+// destroyed (destroying marks an object's whole subtree).
+template <class Fn>
+void forEachLive(SceneObject& root, Fn& fn) {
+  if (!root.activeInHierarchy() || root.pendingDestroy()) return;
+  fn(root);
+  for (std::size_t i = 0; i < root.childCount(); ++i) forEachLive(*root.child(i), fn);
+}
+
 }  // namespace fizz

@@ -21,14 +21,6 @@ namespace fizz {
 namespace {
 std::uint64_t keyOf(SlotId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
 constexpr float kMinExtent = 1e-4f;  // smaller boxes and circles are refused
-
-// Depth first over the live objects that are not being destroyed.
-template <class Fn>
-void walkLive(SceneObject& o, Fn& fn) {
-  if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-  fn(o);
-  for (std::size_t i = 0; i < o.childCount(); ++i) walkLive(*o.child(i), fn);
-}
 }  // namespace
 
 struct Physics::Impl {
@@ -131,7 +123,7 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
     for (auto& c : o.components())
       if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled()) colliders.push_back(col);
   };
-  for (const auto& root : engine.roots()) walkLive(*root, visit);
+  for (const auto& root : engine.roots()) forEachLive(*root, visit);
 
   for (Collider* c : colliders) {
     const std::uint64_t key = keyOf(c->slotId());
