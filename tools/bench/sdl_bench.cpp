@@ -98,16 +98,21 @@ void FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(FirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
+// The play loop offscreen (1500 x 1000, software renderer), quiet.
+fizz::PlayOptions offscreenPlay() {
+  fizz::PlayOptions o;
+  o.offscreen = true;
+  o.quiet = true;
+  o.dataDirs = dataDirs();
+  return o;
+}
+
 void BusiestFrame(benchmark::State& state) {
   offscreenDrivers();
   fizz::Log::setEcho(false);
   fizz::registerGameScripts();
   // The play loop itself: offscreen window of 1500 x 1000, software renderer.
-  fizz::PlayOptions o;
-  o.offscreen = true;
-  o.quiet = true;
-  o.dataDirs = dataDirs();
-  fizz::PlayLoop loop(o);
+  fizz::PlayLoop loop(offscreenPlay());
   std::string why;
   if (!loop.start(why)) {
     state.SkipWithError(why.c_str());
@@ -146,11 +151,7 @@ BENCHMARK(BusiestFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 int visitScenes() {
   fizz::Log::setEcho(false);
   fizz::registerGameScripts();
-  fizz::PlayOptions o;
-  o.offscreen = true;
-  o.quiet = true;
-  o.dataDirs = dataDirs();
-  fizz::PlayLoop loop(o);
+  fizz::PlayLoop loop(offscreenPlay());
   std::string why;
   if (!loop.start(why)) {
     std::fprintf(stderr, "%s\n", why.c_str());
