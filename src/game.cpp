@@ -5,6 +5,10 @@
 #include <filesystem>
 
 #include "ads/register.h"
+#include "delivery/register.h"
+#include "filling/register.h"
+#include "labeling/register.h"
+#include "packing/register.h"
 #include "processing/register.h"
 #include "shell/register.h"
 
@@ -22,6 +26,10 @@ void registerGameScripts() {
     ScriptRegistry& r = ScriptRegistry::instance();
     registerShellScripts(r);
     registerProcessingScripts(r);
+    registerLabelingScripts(r);
+    registerFillingScripts(r);
+    registerPackingScripts(r);
+    registerDeliveryScripts(r);
     registerAdsScripts(r);
     return true;
   }();
