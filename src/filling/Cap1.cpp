@@ -23,4 +23,6 @@ void Cap1::describe(ClassBuilder<Cap1>& c) {
   c.state("cap1applied", &Cap1::cap1applied);
 }
 
+FIZZ_REGISTER_SCRIPT(Cap1);
+
 }  // namespace fizz

@@ -13,4 +13,6 @@ void Cap2::describe(ClassBuilder<Cap2>& c) {
   c.state("cap2applied", &Cap2::cap2applied);
 }
 
+FIZZ_REGISTER_SCRIPT(Cap2);
+
 }  // namespace fizz

@@ -13,4 +13,6 @@ void Cap3::describe(ClassBuilder<Cap3>& c) {
   c.state("cap3applied", &Cap3::cap3applied);
 }
 
+FIZZ_REGISTER_SCRIPT(Cap3);
+
 }  // namespace fizz

@@ -13,4 +13,6 @@ void Cap4::describe(ClassBuilder<Cap4>& c) {
   c.state("cap4applied", &Cap4::cap4applied);
 }
 
+FIZZ_REGISTER_SCRIPT(Cap4);
+
 }  // namespace fizz

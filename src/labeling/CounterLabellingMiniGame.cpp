@@ -8,6 +8,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(CounterLabellingMiniGame);
+
 int CounterLabellingMiniGame::counter = 0;
 bool CounterLabellingMiniGame::sticker11 = false;
 bool CounterLabellingMiniGame::sticker22 = false;

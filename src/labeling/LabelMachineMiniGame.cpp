@@ -4,10 +4,13 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "platform/engine.h"
-#include "shell/Indicator.h"
+#include "platform/sequence.h"
 #include "shell/NextScene.h"
+#include "station/hint.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(LabelMachineMiniGame);
 
 Handle<SceneObject> LabelMachineMiniGame::duplicate;
 bool LabelMachineMiniGame::stickerFirst = false;
@@ -23,13 +26,13 @@ void LabelMachineMiniGame::start() {
   // This scene brings its own fresh rack; the one kept from an earlier visit goes.
   if (SceneObject* old = NextScene::bottlesDuplicate.get()) engine().destroy(*old);
   stickerFirst = false;
-  Indicator::pointTheHint({-0.345f, 0.753f}, 0, {-0.345f, 0.8f});
+  station::pointHint(kAtMachine);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
 }
 
 void LabelMachineMiniGame::press() {
   stickerFirst = true;
-  Indicator::hideTheHint();
+  station::hideHint();
   SceneObject* board = miniGame.get();
   SceneObject* at = miniGamePos.get();
   if (board && at) {
@@ -37,10 +40,12 @@ void LabelMachineMiniGame::press() {
     copy.setActive(true);
     duplicate = &copy;
   }
-  if (SceneObject* cam = engine().find("Main Camera"))
-    engine().tweens().moveAxis(*cam, Axis::X, kCameraBoardX, 1.0f).onComplete([] {
-      Indicator::pointTheHint({7.61f, 0.17f}, 0, {7.61f, -1.52f});
-    });
+  SceneObject* cam = engine().find("Main Camera");
+  if (!cam) return;
+  Sequence(*this)
+      .then([cam] { return cam->engine().tweens().moveAxis(*cam, Axis::X, kCameraBoardX, 1.0f); })
+      .then([] { station::pointHint(kAtStickers); })
+      .start();
 }
 
 }  // namespace fizz

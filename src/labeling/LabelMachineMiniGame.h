@@ -7,6 +7,7 @@
 
 #include "platform/object.h"
 #include "platform/script.h"
+#include "station/hint.h"
 
 namespace fizz {
 
@@ -20,6 +21,8 @@ class LabelMachineMiniGame : public Script {
   Handle<SceneObject> miniGamePos;  // where the copy stands
 
   static constexpr float kCameraBoardX = 9.63f;
+  static constexpr station::HintSpot kAtMachine{{-0.345f, 0.753f}, 0, {-0.345f, 0.8f}};
+  static constexpr station::HintSpot kAtStickers{{7.61f, 0.17f}, 0, {7.61f, -1.52f}};
 
   static void describe(ClassBuilder<LabelMachineMiniGame>& c);
   void start() override;

@@ -7,23 +7,30 @@
 
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/sequence.h"
 #include "platform/sprite.h"
-#include "processing/station_ops.h"
-#include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
 
-const LabelPiece::Row LabelPiece::kStickerRow{
-    12, {0.001f, -0.05f, 0}, {7.61f, 0.17f}, {7.61f, -1.52f}, {11.39f, -1.2f}, {11.39f, -2.17f}, 1};
-const LabelPiece::Row LabelPiece::kLabelRow{
-    12, {0.02f, -1.38f, 0}, {11.39f, -1.2f}, {11.39f, -2.17f}, {12.87f, -0.69f}, {12.87f, -2.23f}, 2};
-const LabelPiece::Row LabelPiece::kFruitRow{
-    13, {-0.01f, -0.127f, 0}, {12.87f, -0.69f}, {12.87f, -2.23f}, {0.94f, 0.7f}, {0.947f, 0.8f}, -1};
+FIZZ_REGISTER_SCRIPT(Sticker1);
+FIZZ_REGISTER_SCRIPT(Sticker2);
+FIZZ_REGISTER_SCRIPT(Sticker3);
+FIZZ_REGISTER_SCRIPT(Sticker4);
+FIZZ_REGISTER_SCRIPT(label1);
+FIZZ_REGISTER_SCRIPT(label2);
+FIZZ_REGISTER_SCRIPT(label3);
+FIZZ_REGISTER_SCRIPT(label4);
+FIZZ_REGISTER_SCRIPT(fruit1);
+FIZZ_REGISTER_SCRIPT(fruit2);
+FIZZ_REGISTER_SCRIPT(fruit3);
+FIZZ_REGISTER_SCRIPT(fruit4);
+
+const LabelPiece::Row LabelPiece::kStickerRow{12, {0.001f, -0.05f, 0}, kAtStickers, kAtLabels, 1};
+const LabelPiece::Row LabelPiece::kLabelRow{12, {0.02f, -1.38f, 0}, kAtLabels, kAtFruits, 2};
+const LabelPiece::Row LabelPiece::kFruitRow{13, {-0.01f, -0.127f, 0}, kAtFruits, kAtSwitch, -1};
 
 namespace {
-constexpr Vec2 kBottleHintStart{9.91f, -0.85f};
-constexpr Vec2 kBottleHintBob{9.91f, -0.8f};
-
 void setOwnOrder(SceneObject& o, int order) {
   if (Sprite* s = o.get<Sprite>()) s->sortingOrder = order;
 }
@@ -36,7 +43,7 @@ void LabelPiece::press() { station::raiseSprites(object()); }
 
 void LabelPiece::drag() {
   if (stop) return;
-  Indicator::pointTheHint(kBottleHintStart, 0, kBottleHintBob);
+  station::pointHint(kOverBottle);
   station::followPointer(object());
 }
 
@@ -44,22 +51,22 @@ void LabelPiece::release() {
   if (stop) return;
   setOwnOrder(object(), row_->restingOrder);
   object().transform().setPosition(objectInitialPosition);
-  Indicator::pointTheHint(row_->homeStart, 0, row_->homeBob);
+  station::pointHint(row_->home);
 }
 
 void LabelPiece::touch(Collider& /*other*/) {
   if (BoxCollider* own = object().get<BoxCollider>()) own->setEnabled(false);
-  Indicator::hideTheHint();
+  station::hideHint();
   stop = true;
   setOwnOrder(object(), row_->restingOrder);
-  Handle<LabelPiece> self = this;
-  engine().tweens().localMove(object(), row_->placement, 1.0f).onComplete([self] {
-    if (LabelPiece* p = self.get()) p->placed();
-  });
+  Sequence(*this)
+      .then([this] { return engine().tweens().localMove(object(), row_->placement, 1.0f); })
+      .then([this] { placed(); })
+      .start();
 }
 
 void LabelPiece::placed() {
-  Indicator::pointTheHint(row_->nextStart, 0, row_->nextBob);
+  station::pointHint(row_->next);
   CounterLabellingMiniGame::counter += 1;
   *flag_ = true;
   if (row_->nextRow == 1)

@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/script.h"
+#include "station/hint.h"
 
 namespace fizz {
 
@@ -16,12 +17,17 @@ class LabelPiece : public Script {
  public:
   // What differs between the three rows.
   struct Row {
-    int restingOrder;      // the piece's own sprite on release and on contact
-    Vec3 placement;        // local position on the sample bottle, reached in 1 s
-    Vec2 homeStart, homeBob;  // the hint at the row (after a release)
-    Vec2 nextStart, nextBob;  // the hint after a placement
-    int nextRow;           // 1 label row, 2 fruit row, -1 none: whose colliders open
+    int restingOrder;        // the piece's own sprite on release and on contact
+    Vec3 placement;          // local position on the sample bottle, reached in 1 s
+    station::HintSpot home;  // the hint at the row (after a release)
+    station::HintSpot next;  // the hint after a placement
+    int nextRow;             // 1 label row, 2 fruit row, -1 none: whose colliders open
   };
+  static constexpr station::HintSpot kAtStickers{{7.61f, 0.17f}, 0, {7.61f, -1.52f}};
+  static constexpr station::HintSpot kAtLabels{{11.39f, -1.2f}, 0, {11.39f, -2.17f}};
+  static constexpr station::HintSpot kAtFruits{{12.87f, -0.69f}, 0, {12.87f, -2.23f}};
+  static constexpr station::HintSpot kAtSwitch{{0.94f, 0.7f}, 0, {0.947f, 0.8f}};
+  static constexpr station::HintSpot kOverBottle{{9.91f, -0.85f}, 0, {9.91f, -0.8f}};
   static const Row kStickerRow, kLabelRow, kFruitRow;
 
   bool stop = false;  // placed: drags and releases do nothing from then on

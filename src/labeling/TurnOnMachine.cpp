@@ -1,5 +1,5 @@
-// One run of the label machine is a chain of tweens, each started by the
-// previous one's completion: 1 s down to 2.19, a 1.26 s shuttle to (0, 2),
+// One run of the label machine is a sequence of tweens, each started when
+// the previous one ends: 1 s down to 2.19, a 1.26 s shuttle to (0, 2),
 // 0.2 s press to 0.12, a 2 s shake, the designs, 2 s still and 1 s up, then
 // the slide. The design flags are read when the designs appear, so a design
 // chosen between two runs shows from the next run on.
@@ -10,12 +10,15 @@
 #include "labeling/CounterLabellingMiniGame.h"
 #include "labeling/LabelMachineMiniGame.h"
 #include "platform/engine.h"
-#include "processing/station_ops.h"
-#include "shell/Indicator.h"
+#include "platform/sequence.h"
 #include "shell/Sound.h"
 #include "shell/SoundManager.h"
+#include "station/hint.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(TurnOnMachine);
 
 namespace {
 using Ref = Handle<SceneObject> TurnOnMachine::*;
@@ -59,46 +62,27 @@ void TurnOnMachine::describe(ClassBuilder<TurnOnMachine>& c) {
 
 void TurnOnMachine::press() {
   if (!LabelMachineMiniGame::stickerFirst) return;
-  Indicator::hideTheHint();
+  station::hideHint();
   if (SoundSource* s = Sound::sound.get()) s->play();
   if (SceneObject* o = offSwitch.get()) o->setActive(false);
   if (SceneObject* o = onSwitch.get()) o->setActive(true);
   station::setCollider(machineButton(), false);
   SceneObject* head = lebalMachine.get();
   if (!head) return;
-  Handle<TurnOnMachine> self = this;
-  engine().tweens().moveAxis(*head, Axis::Y, 2.19f, 1.0f).onComplete([self] {
-    if (TurnOnMachine* m = self.get()) m->shuttle();
-  });
-}
-
-// Shuttles between where the head stands and (0, 2), ending at (0, 2).
-void TurnOnMachine::shuttle() {
-  SceneObject* head = lebalMachine.get();
-  if (!head) return;
-  Handle<TurnOnMachine> self = this;
   const float z = head->transform().position().z;
-  engine().tweens().move(*head, {0, 2, z}, 0.18f).loops(7, LoopType::BackAndForth).onComplete([self] {
-    if (TurnOnMachine* m = self.get()) m->pressDown();
-  });
-}
-
-void TurnOnMachine::pressDown() {
-  SceneObject* head = lebalMachine.get();
-  if (!head) return;
-  Handle<TurnOnMachine> self = this;
-  engine().tweens().moveAxis(*head, Axis::Y, 0.12f, 0.2f).onComplete([self] {
-    if (TurnOnMachine* m = self.get()) m->shake();
-  });
-}
-
-void TurnOnMachine::shake() {
-  SceneObject* head = lebalMachine.get();
-  if (!head) return;
-  Handle<TurnOnMachine> self = this;
-  engine().tweens().shakePosition(*head, 2.0f, {0.15f, 0.15f, 0.15f}, 10, 50, true).onComplete([self] {
-    if (TurnOnMachine* m = self.get()) m->label();
-  });
+  auto tw = [this] { return &engine().tweens(); };
+  // Each step after the first starts from a tween of the head, so the head is
+  // still there; a head destroyed on the way ends the run.
+  Sequence(*this)
+      .then([tw, head] { return tw()->moveAxis(*head, Axis::Y, 2.19f, 1.0f); })
+      // Shuttles between where the head stands and (0, 2), ending at (0, 2).
+      .then([tw, head, z] { return tw()->move(*head, {0, 2, z}, 0.18f).loops(7, LoopType::BackAndForth); })
+      .then([tw, head] { return tw()->moveAxis(*head, Axis::Y, 0.12f, 0.2f); })
+      .then([tw, head] { return tw()->shakePosition(*head, 2.0f, {0.15f, 0.15f, 0.15f}, 10, 50, true); })
+      .then([this] { label(); })
+      .then([tw, head] { return tw()->moveAxis(*head, Axis::Y, 2.8f, 1.0f).delay(2.0f); })
+      .then([this] { finish(); })
+      .start();
 }
 
 void TurnOnMachine::label() {
@@ -117,14 +101,8 @@ void TurnOnMachine::label() {
     deactivatemachine = true;
     station::setCollider(machineButton(), false);
     station::setCollider(off.get(), false);
-    Indicator::hideTheHint();
+    station::hideHint();
   }
-  SceneObject* head = lebalMachine.get();
-  if (!head) return;
-  Handle<TurnOnMachine> self = this;
-  engine().tweens().moveAxis(*head, Axis::Y, 2.8f, 1.0f).delay(2.0f).onComplete([self] {
-    if (TurnOnMachine* m = self.get()) m->finish();
-  });
 }
 
 void TurnOnMachine::finish() {
@@ -137,7 +115,7 @@ void TurnOnMachine::finish() {
   if (SceneObject* o = onSwitch.get()) o->setActive(false);
   i += 1;
   if (deactivatemachine) return;
-  Indicator::pointTheHint({0.94f, 0.7f}, 0, {0.947f, 0.8f});
+  station::pointHint(kAtSwitch);
   station::setCollider(machineButton(), true);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/object.h"
 #include "platform/script.h"
 #include "platform/sound.h"
+#include "station/hint.h"
 
 namespace fizz {
 
@@ -56,11 +57,9 @@ class TurnOnMachine : public Script {
   void press() override;
 
  private:
-  void shuttle();
-  void pressDown();
-  void shake();
-  void label();
-  void finish();
+  static constexpr station::HintSpot kAtSwitch{{0.94f, 0.7f}, 0, {0.947f, 0.8f}};
+  void label();   // the designs of this run; the third run also ends the station
+  void finish();  // the slide to the next set
 
   bool deactivatemachine = false;
   float j = 0;  // where the rack and the lines go after this run

@@ -13,4 +13,6 @@ void Dra::describe(ClassBuilder<Dra>& c) {
   c.state("stop", &Dra::stop);
 }
 
+FIZZ_REGISTER_SCRIPT(Dra);
+
 }  // namespace fizz

@@ -15,4 +15,6 @@ void Drag::describe(ClassBuilder<Drag>& c) {
   c.state("counter", &Drag::counter);
 }
 
+FIZZ_REGISTER_SCRIPT(Drag);
+
 }  // namespace fizz

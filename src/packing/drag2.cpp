@@ -13,4 +13,6 @@ void drag2::describe(ClassBuilder<drag2>& c) {
   c.state("stop", &drag2::stop);
 }
 
+FIZZ_REGISTER_SCRIPT(drag2);
+
 }  // namespace fizz

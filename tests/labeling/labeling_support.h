@@ -9,20 +9,18 @@
 #include "labeling/LabelMachineMiniGame.h"
 #include "labeling/LabelPiece.h"
 #include "labeling/TurnOnMachine.h"
-#include "processing/processing_support.h"
+#include "support/station_fixture.h"
 
 namespace fizz::test {
 
-class LabelingTest : public ProcessingTest {
+class LabelingTest : public StationTest {
  protected:
   static constexpr Vec2 kSampleBottle{9.91f, -0.85f};
   // One run: 1 + 1.26 + 0.2 + 2 + 2 + 1 s of head, then the 1 s slide.
   static constexpr float kRun = 8.46f;
 
-  void openStation() {
-    load("Labeling");
-    frames(1);
-  }
+  void openStation() { openScene("Labeling"); }
+  float cameraX() { return pos3("Main Camera").x; }
   // Taps the design button where the hint points and waits for the pan.
   void openBoard() {
     tapHint("Lebal Machine");
@@ -38,18 +36,11 @@ class LabelingTest : public ProcessingTest {
   // Presses a piece and drags it towards the sample bottle until it touches
   // it; the pointer stays down. False when it never touched.
   bool dragOntoBottle(const std::string& path) {
-    const Vec2 at = pos(path);
-    press(at);
-    for (int i = 1; i <= 20; ++i) {
-      const float t = static_cast<float>(i) / 20;
-      const Vec2 p{at.x + (kSampleBottle.x - at.x) * t, at.y + (kSampleBottle.y - at.y) * t};
-      moveTo(p);
+    return carryUntil(pos(path), kSampleBottle, 20, [&] {
       SceneObject* o = find(path);
       const LabelPiece* piece = o ? o->get<LabelPiece>() : nullptr;
-      if (!piece) return false;
-      if (piece->stop) return true;
-    }
-    return false;
+      return piece && piece->stop;
+    });
   }
   // Drags a piece onto the bottle, lets go and waits for its glide.
   void place(const std::string& row, int n) {
