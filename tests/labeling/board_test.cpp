@@ -1,6 +1,8 @@
 // The design board: opening it, the three rows opening one after another,
 // a piece's drag, release and placement, and the board closing after the
 // third placement.
+#include <algorithm>
+
 #include "labeling/LabelPiece.h"
 #include "labeling/labeling_support.h"
 #include "platform/sprite.h"
@@ -62,6 +64,20 @@ TEST_F(LabelingBoard, RowsOpenOnlyInOrder) {
   EXPECT_TRUE(CounterLabellingMiniGame::fruit22);
   EXPECT_FALSE(CounterLabellingMiniGame::sticker22 || CounterLabellingMiniGame::label11 ||
                CounterLabellingMiniGame::fruit11);
+}
+
+TEST_F(LabelingBoard, ATouchOnALockedRowAnswersWithASoundAndChangesNothing) {
+  openBoard();
+  sounds();
+  tap(pos(piece("Label", 2)));
+  tap(pos(piece("Fruit", 3)));
+  const auto log = soundLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "tick once"), 2);
+  EXPECT_FALSE(colliderOn(piece("Label", 2)));
+  EXPECT_EQ(CounterLabellingMiniGame::counter, 0);
+  // Once opened, a piece in front of its tray takes the press.
+  place("Sticker", 1);
+  EXPECT_EQ(under(pos(piece("Label", 2)))->path(), piece("Label", 2));
 }
 
 TEST_F(LabelingBoard, APlacedPieceGlidesOntoTheBottleAndTheRestOfItsRowGoes) {

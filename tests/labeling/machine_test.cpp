@@ -34,13 +34,16 @@ TEST_F(LabelingMachine, DecorationReferencesFollowTheNamingRule) {
         }
 }
 
-TEST_F(LabelingMachine, ThePressDoesNothingBeforeTheBoardWasOpened) {
+TEST_F(LabelingMachine, ThePressDoesNothingBeforeTheBoardWasOpenedButAnswers) {
   sounds();
-  machine().press();
+  tap(pos("Switch/Off"));
+  const auto log = soundLog();
+  EXPECT_TRUE(has(log, "tick once")) << "the locked switch answers";
+  EXPECT_FALSE(has(log, "label_machine play"));
   seconds(2);
   EXPECT_NEAR(headY(), 2.8f, 1e-4);
   EXPECT_TRUE(need("Switch/Off").activeSelf());
-  EXPECT_TRUE(soundLog().empty() || !has(soundLog(), "label_machine play"));
+  EXPECT_NEAR(need("Switch/Off").transform().localScale().x, 1, 1e-5) << "the wobble settles back";
 }
 
 TEST_F(LabelingMachine, ThreeRunsLabelTheThreeSetsAndSlideTheRackOneSetEach) {
