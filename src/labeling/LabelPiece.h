@@ -78,12 +78,12 @@ class LabelPiece : public Script {
 };
 
 // One piece class per design: its row and the flag it sets.
-#define FIZZ_LABEL_PIECE(Name, RowConst, Flag)                                                       \
-  class Name : public LabelPiece {                                                                  \
-    FIZZ_SCRIPT(Name)                                                                               \
-   public:                                                                                          \
-    Name() : LabelPiece(RowConst, Flag) {}                                                          \
-    static void describe(ClassBuilder<Name>& c) { describePiece(c, RowConst); }                     \
+#define FIZZ_LABEL_PIECE(Name, RowConst, Flag)                                  \
+  class Name : public LabelPiece {                                              \
+    FIZZ_SCRIPT(Name)                                                           \
+   public:                                                                      \
+    Name() : LabelPiece(RowConst, Flag) {}                                      \
+    static void describe(ClassBuilder<Name>& c) { describePiece(c, RowConst); } \
   };
 
 }  // namespace fizz

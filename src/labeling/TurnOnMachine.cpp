@@ -76,9 +76,13 @@ void TurnOnMachine::press() {
   Sequence(*this)
       .then([tw, head] { return tw()->moveAxis(*head, Axis::Y, 2.19f, 1.0f); })
       // Shuttles between where the head stands and (0, 2), ending at (0, 2).
-      .then([tw, head, z] { return tw()->move(*head, {0, 2, z}, 0.18f).loops(7, LoopType::BackAndForth); })
+      .then([tw, head, z] {
+        return tw()->move(*head, {0, 2, z}, 0.18f).loops(7, LoopType::BackAndForth);
+      })
       .then([tw, head] { return tw()->moveAxis(*head, Axis::Y, 0.12f, 0.2f); })
-      .then([tw, head] { return tw()->shakePosition(*head, 2.0f, {0.15f, 0.15f, 0.15f}, 10, 50, true); })
+      .then([tw, head] {
+        return tw()->shakePosition(*head, 2.0f, {0.15f, 0.15f, 0.15f}, 10, 50, true);
+      })
       .then([this] { label(); })
       .then([tw, head] { return tw()->moveAxis(*head, Axis::Y, 2.8f, 1.0f).delay(2.0f); })
       .then([this] { finish(); })

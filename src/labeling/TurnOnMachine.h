@@ -21,13 +21,14 @@ namespace fizz {
   FIZZ_DECO_BOTTLES(X, k, 1) FIZZ_DECO_BOTTLES(X, k, 2) FIZZ_DECO_BOTTLES(X, k, 3) FIZZ_DECO_BOTTLES(X, k, 4)
 #define FIZZ_DECO_RUN2(X, k) \
   FIZZ_DECO_BOTTLES(X, k, 11) FIZZ_DECO_BOTTLES(X, k, 22) FIZZ_DECO_BOTTLES(X, k, 33) FIZZ_DECO_BOTTLES(X, k, 44)
-#define FIZZ_DECO_RUN3(X, k)                                                           \
-  FIZZ_DECO_BOTTLES(X, k, 111) FIZZ_DECO_BOTTLES(X, k, 222) FIZZ_DECO_BOTTLES(X, k, 333) \
-  FIZZ_DECO_BOTTLES(X, k, 444)
-#define FIZZ_DECORATIONS(X)                                                        \
-  FIZZ_DECO_RUN1(X, sticker) FIZZ_DECO_RUN1(X, label) FIZZ_DECO_RUN1(X, fruit)    \
-  FIZZ_DECO_RUN2(X, sticker) FIZZ_DECO_RUN2(X, label) FIZZ_DECO_RUN2(X, fruit)    \
+#define FIZZ_DECO_RUN3(X, k) \
+  FIZZ_DECO_BOTTLES(X, k, 111) FIZZ_DECO_BOTTLES(X, k, 222) FIZZ_DECO_BOTTLES(X, k, 333) FIZZ_DECO_BOTTLES(X, k, 444)
+// clang-format off
+#define FIZZ_DECORATIONS(X)                                                   \
+  FIZZ_DECO_RUN1(X, sticker) FIZZ_DECO_RUN1(X, label) FIZZ_DECO_RUN1(X, fruit) \
+  FIZZ_DECO_RUN2(X, sticker) FIZZ_DECO_RUN2(X, label) FIZZ_DECO_RUN2(X, fruit) \
   FIZZ_DECO_RUN3(X, sticker) FIZZ_DECO_RUN3(X, label) FIZZ_DECO_RUN3(X, fruit)
+// clang-format on
 
 class TurnOnMachine : public Script {
   FIZZ_SCRIPT(TurnOnMachine)

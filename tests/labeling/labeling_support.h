@@ -31,7 +31,9 @@ class LabelingTest : public StationTest {
     return b ? b->path() : std::string();
   }
   // "Sticker 2" of the sticker row, "Label 1", "Fruit 4" ...
-  std::string piece(const std::string& row, int n) { return board() + "/" + row + " Row/" + row + " " + std::to_string(n); }
+  std::string piece(const std::string& row, int n) {
+    return board() + "/" + row + " Row/" + row + " " + std::to_string(n);
+  }
 
   // Presses a piece and drags it towards the sample bottle until it touches
   // it; the pointer stays down. False when it never touched.

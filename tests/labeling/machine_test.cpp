@@ -26,8 +26,8 @@ TEST_F(LabelingMachine, DecorationReferencesFollowTheNamingRule) {
     for (int k = 0; k < 3; ++k)
       for (int d = 1; d <= 4; ++d)
         for (int b = 1; b <= 4; ++b) {
-          const std::string name = kinds[k] + std::string(static_cast<std::size_t>(run), char('0' + d)) +
-                                   std::to_string(b);
+          const std::string name =
+              kinds[k] + std::string(static_cast<std::size_t>(run), char('0' + d)) + std::to_string(b);
           EXPECT_EQ(TurnOnMachine::decorationName(k, d, run, b), name);
           ASSERT_NE(desc.field(name), nullptr) << name;
           EXPECT_EQ(m.decoration(k, d, run, b).get(), &decoration(run - 1, b, objectKinds[k], d)) << name;

@@ -35,8 +35,7 @@ class RackTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    const std::string file = dir_.write(
-        "rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
+    const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
     ASSERT_TRUE(e().loadSceneFileNow(file, "Rack"));
     frames(1);
   }
@@ -150,7 +149,7 @@ TEST_F(RackTest, TheFirstSetsBottlesCarryTheCapContactsWiredToTheRacksCaps) {
   const Cap1* c1 = bottle(0, 0).get<Cap1>();
   ASSERT_NE(c1, nullptr);
   EXPECT_EQ(c1->cap1.get(), capOf(1));
-  const Handle<SceneObject> others[] = {c1->cap5, c1->cap6, c1->cap7, c1->cap8,
+  const Handle<SceneObject> others[] = {c1->cap5, c1->cap6,  c1->cap7,  c1->cap8,
                                         c1->cap9, c1->cap10, c1->cap11, c1->cap12};
   for (int m = 5; m <= 12; ++m) EXPECT_EQ(others[m - 5].get(), capOf(m)) << "cap" << m;
   EXPECT_TRUE(c1->audio);
