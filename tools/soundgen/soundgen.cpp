@@ -58,6 +58,8 @@ std::vector<Clip> effectClips() {
       {"stir", Kind::Loop, effects::stir},              {"engine", Kind::Loop, effects::engine},
       {"crank", Kind::OneShot, effects::crank},         {"horn", Kind::OneShot, effects::horn},
       {"clink", Kind::OneShot, effects::clink},         {"thud", Kind::OneShot, effects::thud},
+      // Bottle filling station.
+      {"bottle_fill", Kind::OneShot, effects::bottleFill},
   };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});

@@ -1,0 +1,14 @@
+// The machine part's player is switched on again every frame.
+#include "filling/JuiceMachineHandle.h"
+
+#include "platform/object.h"
+
+namespace fizz {
+
+void JuiceMachineHandle::start() { anim = object().get<AnimationPlayer>(); }
+
+void JuiceMachineHandle::frame() {
+  if (AnimationPlayer* p = anim.get()) p->setEnabled(true);
+}
+
+}  // namespace fizz
