@@ -1,5 +1,7 @@
 // Dropping caps and the end of the station. Copies are named "Cap(Clone)",
-// so the next press still finds the template and not a falling copy.
+// so the next press still finds the template and not a falling copy. The
+// rack's bottles carry caps named "Cap" too, so the template is looked up
+// among the scene's root objects first (it is one; a bottle's cap never is).
 #include "filling/CapTap.h"
 
 #include "filling/Cap1.h"
@@ -18,8 +20,16 @@ void CapTap::describe(ClassBuilder<CapTap>& c) {
   c.field("particle", &CapTap::particle);
 }
 
+namespace {
+SceneObject* capTemplate(Engine& e) {
+  for (const auto& root : e.roots())
+    if (root->name() == "Cap" && root->activeInHierarchy() && !root->pendingDestroy()) return root.get();
+  return e.find("Cap");
+}
+}  // namespace
+
 void CapTap::press() {
-  SceneObject* templ = engine().find("Cap");
+  SceneObject* templ = capTemplate(engine());
   if (!templ) {
     Log::warnOnce("CapTap.Cap", "CapTap: no visible cap template \"Cap\" to copy");
     return;
