@@ -6,6 +6,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(CapDestroyer);
+
 void CapDestroyer::touch(Collider& other) { engine().destroy(other.object()); }
 
 }  // namespace fizz

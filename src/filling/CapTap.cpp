@@ -14,6 +14,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(CapTap);
+
 void CapTap::describe(ClassBuilder<CapTap>& c) {
   c.field("next", &CapTap::next);
   c.field("complete", &CapTap::complete);

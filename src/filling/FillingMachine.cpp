@@ -24,6 +24,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(FillingMachine);
+
 namespace {
 
 // The 48 liquid sprite names, by flavour prefix and batch number 1..12,

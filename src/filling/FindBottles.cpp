@@ -14,6 +14,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(FindBottles);
+
 Handle<SceneObject> FindBottles::bottles;
 
 namespace {

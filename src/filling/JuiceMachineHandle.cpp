@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(JuiceMachineHandle);
+
 void JuiceMachineHandle::start() { anim = object().get<AnimationPlayer>(); }
 
 void JuiceMachineHandle::frame() {
