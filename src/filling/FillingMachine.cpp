@@ -1,4 +1,4 @@
-// The filling cycle as a chain of tweens on the head, each completion
+// The filling cycle as a sequence of tweens on the head, each completion
 // starting the next step; the liquid rise in the frame handler, counted in
 // frames. Every step tolerates a missing rack, stream or table lines (a
 // scene opened without a kept rack still runs its cycles).
@@ -9,18 +9,19 @@
 
 #include "filling/FindBottles.h"
 #include "platform/animation.h"
-#include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/sequence.h"
 #include "platform/sprite.h"
 #include "processing/AppleSelected.h"
 #include "processing/GrapesSelect.h"
 #include "processing/OrangeSelect.h"
 #include "processing/VanillaSelect.h"
-#include "shell/Indicator.h"
 #include "shell/NextScene.h"
 #include "shell/SoundManager.h"
+#include "station/hint.h"
+#include "station/ops.h"
 
 namespace fizz {
 
@@ -43,10 +44,6 @@ const LiquidNames& liquidNames() {
   return table;
 }
 
-void setCollider(SceneObject& o, bool on) {
-  if (Collider* c = o.get<Collider>()) c->setEnabled(on);
-}
-
 }  // namespace
 
 void FillingMachine::describe(ClassBuilder<FillingMachine>& c) {
@@ -64,11 +61,11 @@ void FillingMachine::describe(ClassBuilder<FillingMachine>& c) {
 
 void FillingMachine::start() {
   if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(true);
-  Indicator::pointTheHint(kHintStart, 0, kHintBob);
+  station::pointHint(kHint);
 }
 
 void FillingMachine::press() {
-  Indicator::hideTheHint();
+  station::hideHint();
   // Only one flag is set at a time; none: the streams keep their colour.
   const std::pair<bool, Color> colours[] = {
       {OrangeSelect::orangeSelected, orange},
@@ -82,62 +79,40 @@ void FillingMachine::press() {
       if (SceneObject* o = p->get())
         if (ParticleEffect* fx = o->get<ParticleEffect>()) fx->startColor = colour;
   }
-  setCollider(object(), false);
-  headDown();
-}
-
-void FillingMachine::headDown() {
-  Handle<FillingMachine> self = this;
-  engine().tweens().moveAxis(object(), Axis::Y, kDownY, 1.0f).onComplete([self] {
-    if (FillingMachine* m = self.get()) m->pour();
-  });
-}
-
-void FillingMachine::pour() {
-  if (SoundSource* s = sound.get()) s->play();
-  a = 0;
-  i += 1;
-  streams(true);
-  // Stays down: a 1 s move to where it already is, after 2 s.
-  Handle<FillingMachine> self = this;
-  engine().tweens().moveAxis(object(), Axis::Y, kDownY, 1.0f).delay(2.0f).onComplete([self] {
-    if (FillingMachine* m = self.get()) m->pourEnd();
-  });
-}
-
-void FillingMachine::pourEnd() {
-  if (SoundSource* s = sound.get()) s->stop();
-  streams(false);
-  Handle<FillingMachine> self = this;
-  engine().tweens().moveAxis(object(), Axis::Y, kRestY, 1.0f).onComplete([self] {
-    if (FillingMachine* m = self.get()) m->moveOn();
-  });
-}
-
-void FillingMachine::moveOn() {
-  SoundManager::playRandomCheerUp();
-  Indicator::pointTheHint(kHintStart, 0, kHintBob);
-  f += kStep;
-  TweenEngine& tw = engine().tweens();
-  if (SceneObject* rack = FindBottles::bottles.get()) tw.moveAxis(*rack, Axis::X, f, 1.0f);
-  Handle<FillingMachine> self = this;
-  auto next = [self] {
-    if (FillingMachine* m = self.get()) m->cycleEnd();
-  };
-  if (SceneObject* lines = engine().find("Table Lines")) {
-    tw.moveAxis(*lines, Axis::X, f, 1.0f).onComplete(next);
-  } else {
-    Log::debug("FillingMachine: no \"Table Lines\" in the scene; the cycle ends on its own clock");
-    tw.moveAxis(object(), Axis::Y, kRestY, 1.0f).onComplete(next);
-  }
-}
-
-void FillingMachine::cycleEnd() {
-  setCollider(object(), true);
-  if (i != 3) return;
-  Indicator::hideTheHint();
-  setCollider(object(), false);
-  invoke("minigame", 1.0f);
+  station::setCollider(&object(), false);
+  Sequence(*this)
+      .then([this] { return engine().tweens().moveAxis(object(), Axis::Y, kDownY, 1.0f); })  // head down
+      .then([this] {                                                          // pour
+        if (SoundSource* s = sound.get()) s->play();
+        a = 0;
+        i += 1;
+        streams(true);
+        // Stays down: a 1 s move to where it already is, after 2 s.
+        return engine().tweens().moveAxis(object(), Axis::Y, kDownY, 1.0f).delay(2.0f);
+      })
+      .then([this] {  // pour end, head up
+        if (SoundSource* s = sound.get()) s->stop();
+        streams(false);
+        return engine().tweens().moveAxis(object(), Axis::Y, kRestY, 1.0f);
+      })
+      .then([this] {  // move on by one set
+        TweenEngine& tw = engine().tweens();
+        SoundManager::playRandomCheerUp();
+        station::pointHint(kHint);
+        f += kStep;
+        if (SceneObject* rack = FindBottles::bottles.get()) tw.moveAxis(*rack, Axis::X, f, 1.0f);
+        if (SceneObject* lines = engine().find("Table Lines")) return tw.moveAxis(*lines, Axis::X, f, 1.0f);
+        Log::debug("FillingMachine: no \"Table Lines\" in the scene; the cycle ends on its own clock");
+        return tw.moveAxis(object(), Axis::Y, kRestY, 1.0f);
+      })
+      .then([this] {  // open again; after the third cycle, capping
+        station::setCollider(&object(), true);
+        if (i != 3) return;
+        station::hideHint();
+        station::setCollider(&object(), false);
+        invoke("minigame", 1.0f);
+      })
+      .start();
 }
 
 void FillingMachine::streams(bool on) {

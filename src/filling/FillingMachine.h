@@ -10,6 +10,7 @@
 #include "platform/math.h"
 #include "platform/script.h"
 #include "platform/sound.h"
+#include "station/hint.h"
 
 namespace fizz {
 
@@ -23,8 +24,7 @@ class FillingMachine : public Script {
   static constexpr float kRise = 0.028f;    // per frame
   static constexpr float kWidth = 0.91f;    // of the rising liquid sprites
   static constexpr float kCappingX = 9.63f; // the camera's x over the capping area
-  static constexpr Vec2 kHintStart{-0.43f, 0.01f};
-  static constexpr Vec2 kHintBob{-0.43f, 0.11f};
+  static constexpr station::HintSpot kHint{{-0.43f, 0.01f}, 0, {-0.43f, 0.11f}};  // taps the head
 
   // Working state of this visit.
   float f = 0;  // target world x of the rack
@@ -42,11 +42,6 @@ class FillingMachine : public Script {
   void minigame();
 
  private:
-  void headDown();
-  void pour();
-  void pourEnd();
-  void moveOn();
-  void cycleEnd();
   void streams(bool on);
 };
 

@@ -18,7 +18,7 @@
 #include "shell/Indicator.h"
 #include "shell/NextScene.h"
 #include "shell/states.h"
-#include "support/game_fixture.h"
+#include "support/station_fixture.h"
 #include "support/temp_dir.h"
 
 namespace fizz::test {
@@ -28,7 +28,7 @@ inline const char* const kBottles[] = {"Bottle", "Bottle (1)", "Bottle (2)", "Bo
 inline const char* const kPrefixes[] = {"AppleFlavor", "GrapesFlavor", "OrangeFlavor", "ColaFlavor"};
 inline constexpr Vec2 kDispenser{9.63f, 0.3f};
 
-class FillingTest : public GameTest {
+class FillingTest : public StationTest {
  protected:
   // The rack of a completed "Labeling" run, kept and hidden as on the way here.
   void keepRack() {
@@ -43,39 +43,21 @@ class FillingTest : public GameTest {
     ASSERT_FALSE(rack.activeSelf()) << "the level selection hides the kept rack";
   }
   // Opens "bottleFilling" and runs its first frame (start handlers).
-  void openStation() {
-    load("bottleFilling");
-    frames(1);
-  }
+  void openStation() { openScene("bottleFilling"); }
   void openWithRack() {
     keepRack();
     openStation();
   }
 
-  // The object a press at a world point would reach (nullptr: none).
-  SceneObject* under(Vec2 world) { return e().hitTest(screenOf(world)); }
-  void expectUnderHint(const std::string& expected) {
-    ASSERT_TRUE(Indicator::last.pointed) << "no hint while looking for " << expected;
-    for (Vec2 p : {Indicator::last.start, Indicator::last.bob}) {
-      SceneObject* o = under(p);
-      ASSERT_NE(o, nullptr) << "nothing under the hint at (" << p.x << ", " << p.y << ")";
-      EXPECT_EQ(o->path(), expected) << "under the hint at (" << p.x << ", " << p.y << ")";
-    }
-  }
   void expectHeadHint(const char* why) {
-    ASSERT_TRUE(Indicator::last.pointed) << why;
-    EXPECT_NEAR(Indicator::last.start.x, -0.43f, 1e-5) << why;
-    EXPECT_NEAR(Indicator::last.start.y, 0.01f, 1e-5) << why;
-    EXPECT_NEAR(Indicator::last.angle, 0, 1e-5) << why;
-    EXPECT_NEAR(Indicator::last.bob.x, -0.43f, 1e-5) << why;
-    EXPECT_NEAR(Indicator::last.bob.y, 0.11f, 1e-5) << why;
+    expectHint(FillingMachine::kHint, why);
     expectUnderHint("Filler Head");
   }
 
   // One filling cycle pressed where the hint taps; waits for its end
   // (1 s down, 3 s pouring, 1 s up, 1 s moving on).
   void cycle() {
-    tap(Indicator::last.bob);
+    tapHint("Filler Head");
     seconds(6.1f);
   }
   // Three cycles, then the 1 s wait and the 1 s pan to the capping area.
@@ -124,12 +106,6 @@ class FillingTest : public GameTest {
     seconds(0.8f);
   }
 
-  // Sound calls since the last call, as "clip action" strings.
-  std::vector<std::string> soundLog() {
-    std::vector<std::string> out;
-    for (auto& s : sounds()) out.push_back(s.clip + " " + s.action);
-    return out;
-  }
   static int count(const std::vector<std::string>& log, const std::string& entry) {
     int n = 0;
     for (auto& l : log) n += l == entry;

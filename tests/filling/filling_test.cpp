@@ -17,7 +17,7 @@ class FillingMachineTest : public FillingTest {};
 TEST_F(FillingMachineTest, AppleFillsTheFirstFourAppleSpritesToTheLastStepAndNothingElse) {
   AppleSelected::appleSelected = true;
   openWithRack();
-  tap(Indicator::last.bob);
+  tap(hintTap());
   seconds(1.0f);  // the head is down: the pour starts
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(streamColour(k), (Color{1, 0, 0, 1})) << "stream " << k;
   EXPECT_FLOAT_EQ(liquid(0, 1).size.y, 0);
@@ -39,7 +39,7 @@ TEST_F(FillingMachineTest, AppleFillsTheFirstFourAppleSpritesToTheLastStepAndNot
 TEST_F(FillingMachineTest, TheLiquidRisesOneStepPerFrameFromZero) {
   GrapesSelect::grapesSelected = true;
   openWithRack();
-  tap(Indicator::last.bob);
+  tap(hintTap());
   int frame = 0;
   while (machine().i == 0 && frame++ < 120) frames(1);
   ASSERT_EQ(machine().i, 1);
@@ -87,7 +87,7 @@ TEST_F(FillingMachineTest, EachFlavourGivesItsStreamColourAndRaisesItsOwnSprites
 TEST_F(FillingMachineTest, WithoutAFlavourNoLiquidRisesAndTheCyclesStillRun) {
   openWithRack();
   const Color authored = streamColour(1);
-  tap(Indicator::last.bob);
+  tap(hintTap());
   seconds(2.0f);
   EXPECT_TRUE(need("Filler Head/Stream 1").activeInHierarchy()) << "the streams still pour";
   EXPECT_EQ(streamColour(1), authored);
@@ -108,7 +108,7 @@ TEST_F(FillingMachineTest, ThePressChainDownPourUpMoveOn) {
   const Collider& collider = *head.get<Collider>();
   EXPECT_NEAR(head.transform().position().y, 2.28f, 1e-5);
   sounds();
-  tap(Indicator::last.bob);
+  tap(hintTap());
   EXPECT_FALSE(Indicator::last.pointed) << "the press hides the hint";
   EXPECT_FALSE(collider.enabled()) << "no press during the cycle";
   seconds(1.02f);
