@@ -117,8 +117,7 @@ TEST_F(ShellFlow, EachCompletionButtonUnlocksAndReturnsThroughTheLoadingScreen) 
     ScriptRegistry::instance().resetAllState();
     load(c.scene);
     frames(1);
-    // A built station shows its completion button at its last step only.
-    if (SceneObject* b = find(c.button); b && !b->activeSelf()) b->setActive(true);
+    need(c.button).setActive(true);  // a built station shows it only at its end
     tap(at(c.button));
     if (c.flag) {
       EXPECT_TRUE(*c.flag);
@@ -257,6 +256,7 @@ TEST_F(ShellFlow, LockedDeliveryButtonArmsTheNextLoadingScreensInterstitial) {
   ASSERT_EQ(e().sceneName(), "Labeling");
   frames(1);
   logLines();
+  need("Next Button").setActive(true);  // as the station's last run does
   tap(at("Next Button"));
   ASSERT_GT(runUntil("LevelSelection"), 0);
   EXPECT_EQ(count(logLines(), "interstitial three"), 1);
@@ -276,11 +276,10 @@ TEST_F(ShellFlow, WholeTripCanBeWalkedFromTheMenuAndBack) {
     const char* button;
     const char* station;
     const char* openLock;  // hidden once the station before is done
-    bool* built;           // a built station: left by the back key, its completion flag set here
   } steps[] = {
-      {"Canvas/Labeling Button", "Labeling", "Canvas/Labeling Lock", nullptr},
-      {"Canvas/Filling Button", "bottleFilling", "Canvas/Filling Lock", &states::packing1},
-      {"Canvas/Packing Button", "Packing", "Canvas/Packing Lock", nullptr},
+      {"Canvas/Labeling Button", "Labeling", "Canvas/Labeling Lock"},
+      {"Canvas/Filling Button", "bottleFilling", "Canvas/Filling Lock"},
+      {"Canvas/Packing Button", "Packing", "Canvas/Packing Lock"},
   };
   for (const Step& s : steps) {
     frames(1);
@@ -289,9 +288,9 @@ TEST_F(ShellFlow, WholeTripCanBeWalkedFromTheMenuAndBack) {
     ASSERT_EQ(e().sceneName(), s.station);
     frames(1);
     ASSERT_TRUE(Indicator::last.pointed);
-    if (s.built) {
-      e().input().backKey();
-      *s.built = true;
+    if (SceneObject* done = find("Next Button"); done && !done->activeSelf()) {
+      done->setActive(true);  // a built station: its completion button, as its last step shows it
+      tap(at("Next Button"));
     } else {
       tap(Indicator::last.bob);  // where the hand taps
     }
