@@ -8,7 +8,7 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/sprite.h"
-#include "processing/station_ops.h"
+#include "station/ops.h"
 #include "shell/Indicator.h"
 
 namespace fizz {

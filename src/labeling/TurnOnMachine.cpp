@@ -10,7 +10,7 @@
 #include "labeling/CounterLabellingMiniGame.h"
 #include "labeling/LabelMachineMiniGame.h"
 #include "platform/engine.h"
-#include "processing/station_ops.h"
+#include "station/ops.h"
 #include "shell/Indicator.h"
 #include "shell/Sound.h"
 #include "shell/SoundManager.h"
