@@ -82,7 +82,7 @@ void FillingMachine::press() {
   station::setCollider(&object(), false);
   Sequence(*this)
       .then([this] { return engine().tweens().moveAxis(object(), Axis::Y, kDownY, 1.0f); })  // head down
-      .then([this] {                                                          // pour
+      .then([this] {                                                                         // pour
         if (SoundSource* s = sound.get()) s->play();
         a = 0;
         i += 1;

@@ -17,13 +17,13 @@ namespace fizz {
 class FillingMachine : public Script {
   FIZZ_SCRIPT(FillingMachine)
  public:
-  static constexpr float kDownY = 1.2f;     // the head pours here
-  static constexpr float kRestY = 2.28f;    // and rests here between cycles
-  static constexpr float kStep = 3.04f;     // the rack moves on by one set per cycle
-  static constexpr float kTopUp = 2.6f;     // the liquid rises while its height is at most this
-  static constexpr float kRise = 0.028f;    // per frame
-  static constexpr float kWidth = 0.91f;    // of the rising liquid sprites
-  static constexpr float kCappingX = 9.63f; // the camera's x over the capping area
+  static constexpr float kDownY = 1.2f;      // the head pours here
+  static constexpr float kRestY = 2.28f;     // and rests here between cycles
+  static constexpr float kStep = 3.04f;      // the rack moves on by one set per cycle
+  static constexpr float kTopUp = 2.6f;      // the liquid rises while its height is at most this
+  static constexpr float kRise = 0.028f;     // per frame
+  static constexpr float kWidth = 0.91f;     // of the rising liquid sprites
+  static constexpr float kCappingX = 9.63f;  // the camera's x over the capping area
   static constexpr station::HintSpot kHint{{-0.43f, 0.01f}, 0, {-0.43f, 0.11f}};  // taps the head
 
   // Working state of this visit.

@@ -2,12 +2,12 @@
 // chain, the liquid rise of the chosen flavour, the stream colours, the
 // rack and table lines moving on, the pan to capping, the hint, and what
 // the layout resets on entry.
+#include "filling/Cap1.h"
+#include "filling/filling_support.h"
 #include "processing/AppleSelected.h"
 #include "processing/GrapesSelect.h"
 #include "processing/OrangeSelect.h"
 #include "processing/VanillaSelect.h"
-#include "filling/Cap1.h"
-#include "filling/filling_support.h"
 
 namespace fizz::test {
 namespace {
@@ -58,8 +58,8 @@ TEST_F(FillingMachineTest, TheLiquidRisesOneStepPerFrameFromZero) {
 struct FlavourCase {
   const char* name;
   bool* flag;
-  int prefix;     // index into kPrefixes
-  bool wired;     // the stream colour is the `orange` field
+  int prefix;  // index into kPrefixes
+  bool wired;  // the stream colour is the `orange` field
   Color colour;
 };
 
@@ -78,8 +78,7 @@ TEST_F(FillingMachineTest, EachFlavourGivesItsStreamColourAndRaisesItsOwnSprites
     const Color expected = c.wired ? machine().orange : c.colour;
     cycle();
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(streamColour(k), expected);
-    for (int f = 0; f < 4; ++f)
-      EXPECT_NEAR(liquid(f, 3).size.y, f == c.prefix ? 2.576f : 0.0f, 1e-4) << kPrefixes[f];
+    for (int f = 0; f < 4; ++f) EXPECT_NEAR(liquid(f, 3).size.y, f == c.prefix ? 2.576f : 0.0f, 1e-4) << kPrefixes[f];
     e().resetProcess();
   }
 }

@@ -36,12 +36,8 @@ TEST_F(FillingLeftovers, LeavingAtAnyStepAndComingBackStillEndsTheStation) {
     int cycles;     // finished before the press that is left
     float seconds;  // after that press (negative: no press)
   } moments[] = {
-      {"the head going down", 0, 0.5f},
-      {"the first pour", 0, 2.0f},
-      {"the head going up", 0, 4.5f},
-      {"the rack moving on", 1, 5.5f},
-      {"the wait before the pan", 2, 6.5f},
-      {"the pan to capping", 2, 7.5f},
+      {"the head going down", 0, 0.5f},     {"the first pour", 0, 2.0f},          {"the head going up", 0, 4.5f},
+      {"the rack moving on", 1, 5.5f},      {"the wait before the pan", 2, 6.5f}, {"the pan to capping", 2, 7.5f},
       {"capping, a cap in the air", 3, -1},
   };
   for (const Moment& m : moments) {

@@ -28,8 +28,8 @@ TEST_F(FillingBot, PlaysTheStationByTheHintAndItsScriptBackToTheLevelSelection) 
   for (auto& l : lines) transcript += l + "\n";
   ASSERT_EQ(r, Bot::Result::Reached) << transcript << bot.reason();
   auto said = [&](const std::string& part) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
   };
   EXPECT_EQ(said("tap \"Filler Head\" (the hint at (-0.43, 0.11))"), 3) << transcript;
   EXPECT_EQ(said("tap \"Cap Dispenser\""), 4) << "one cap per bottle, none missed\n" << transcript;
