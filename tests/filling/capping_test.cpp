@@ -30,7 +30,9 @@ TEST_F(Capping, FourCappedBottlesPlayTheCappingSoundFourTimesThenSuccessOnce) {
   for (int b = 0; b < 4; ++b) {
     capBottle(b);
     EXPECT_TRUE(cap(0, b).activeSelf()) << kBottles[b];
-    if (b < 3) EXPECT_FALSE(need("Next Button").activeSelf()) << "not before the fourth";
+    if (b < 3) {
+      EXPECT_FALSE(need("Next Button").activeSelf()) << "not before the fourth";
+    }
   }
   frames(2);
   const auto log = soundLog();
