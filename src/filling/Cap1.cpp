@@ -1,9 +1,12 @@
 // The cap lock and the caps that capping bottle 1 shows.
 #include "filling/Cap1.h"
 
+#include "filling/cap_contact.h"
 #include "platform/object.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(Cap1);
 
 bool Cap1::triggerdisable = false;
 bool Cap1::cap1applied = false;
@@ -23,6 +26,11 @@ void Cap1::describe(ClassBuilder<Cap1>& c) {
   c.state("cap1applied", &Cap1::cap1applied);
 }
 
-FIZZ_REGISTER_SCRIPT(Cap1);
+void Cap1::touch(Collider& other) {
+  if (!capping::capTouched(other, audio, cap1, cap1applied)) return;
+  // The bottles of the two hidden sets are capped at the same moment.
+  for (auto* cap : {&cap5, &cap6, &cap7, &cap8, &cap9, &cap10, &cap11, &cap12})
+    if (SceneObject* o = cap->get()) o->setActive(true);
+}
 
 }  // namespace fizz

@@ -1,9 +1,12 @@
 // The cap of bottle 2 and its capped flag.
 #include "filling/Cap2.h"
 
+#include "filling/cap_contact.h"
 #include "platform/object.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(Cap2);
 
 bool Cap2::cap2applied = false;
 
@@ -13,6 +16,6 @@ void Cap2::describe(ClassBuilder<Cap2>& c) {
   c.state("cap2applied", &Cap2::cap2applied);
 }
 
-FIZZ_REGISTER_SCRIPT(Cap2);
+void Cap2::touch(Collider& other) { capping::capTouched(other, audio, cap2, cap2applied); }
 
 }  // namespace fizz

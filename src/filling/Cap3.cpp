@@ -1,9 +1,12 @@
 // The cap of bottle 3 and its capped flag.
 #include "filling/Cap3.h"
 
+#include "filling/cap_contact.h"
 #include "platform/object.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(Cap3);
 
 bool Cap3::cap3applied = false;
 
@@ -13,6 +16,6 @@ void Cap3::describe(ClassBuilder<Cap3>& c) {
   c.state("cap3applied", &Cap3::cap3applied);
 }
 
-FIZZ_REGISTER_SCRIPT(Cap3);
+void Cap3::touch(Collider& other) { capping::capTouched(other, audio, cap3, cap3applied); }
 
 }  // namespace fizz
