@@ -15,6 +15,4 @@ void Dra::describe(ClassBuilder<Dra>& c) {
   c.state("stop", &Dra::stop);
 }
 
-FIZZ_REGISTER_SCRIPT(Dra);
-
 }  // namespace fizz

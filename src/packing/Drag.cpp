@@ -17,6 +17,4 @@ void Drag::describe(ClassBuilder<Drag>& c) {
   c.state("counter", &Drag::counter);
 }
 
-FIZZ_REGISTER_SCRIPT(Drag);
-
 }  // namespace fizz

@@ -15,6 +15,4 @@ void drag2::describe(ClassBuilder<drag2>& c) {
   c.state("stop", &drag2::stop);
 }
 
-FIZZ_REGISTER_SCRIPT(drag2);
-
 }  // namespace fizz
