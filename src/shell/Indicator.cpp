@@ -2,15 +2,25 @@
 // on: pause (which ends the old bob for good), hide, show, place, bob.
 #include "shell/Indicator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/sprite.h"
 
 namespace fizz {
 
 Handle<SceneObject> Indicator::indicator;
 Indicator::Hint Indicator::last;
 
+namespace {
+// Below this share on screen the hand looks for a better side.
+constexpr float kEnoughOnScreen = 0.75f;
+}  // namespace
+
 void Indicator::describe(ClassBuilder<Indicator>& c) {
+  c.field("hand", &Indicator::hand);
   c.state("indicator", &Indicator::indicator);
   c.onReset([] { last = {}; });
 }
@@ -32,6 +42,53 @@ void Indicator::pointTheHint(Vec2 start, float angle, Vec2 bob) {
   p->transform().setPosition({start.x, start.y, 0});
   p->transform().setEulerAngles({0, 0, angle});
   e.tweens().move(*p, {bob.x, bob.y, 0}, 0.5f).loops(-1, LoopType::Restart);
+  if (auto* self = p->get<Indicator>()) self->choosePose(true);
+}
+
+void Indicator::lateFrame() { choosePose(false); }
+
+float Indicator::handOnScreen(bool turned) const {
+  SceneObject* h = hand.get();
+  const Sprite* s = h ? h->get<Sprite>() : nullptr;
+  Camera* cam = engine().mainCamera();
+  if (!s || !cam) return 1;
+  const Vec3 c = cam->object().transform().position();
+  const float hw = cam->halfWidth(), hh = cam->orthographicSize;
+  const Vec3 scale = object().transform().lossyScale();
+  const float a = (last.angle + (turned ? 180.0f : 0.0f)) * kDegToRad;
+  const float ca = std::cos(a), sa = std::sin(a);
+  float worst = 1;
+  for (Vec2 tip : {last.start, last.bob}) {
+    constexpr int kGrid = 8;
+    int inside = 0;
+    for (int gy = 0; gy < kGrid; ++gy)
+      for (int gx = 0; gx < kGrid; ++gx) {
+        // A point of the picture relative to its pivot (the fingertip).
+        const float lx = ((static_cast<float>(gx) + 0.5f) / kGrid - s->pivot.x) * s->size.x * scale.x;
+        const float ly = ((static_cast<float>(gy) + 0.5f) / kGrid - s->pivot.y) * s->size.y * scale.y;
+        const float wx = tip.x + lx * ca - ly * sa, wy = tip.y + lx * sa + ly * ca;
+        if (std::fabs(wx - c.x) <= hw && std::fabs(wy - c.y) <= hh) ++inside;
+      }
+    worst = std::min(worst, static_cast<float>(inside) / (kGrid * kGrid));
+  }
+  return worst;
+}
+
+void Indicator::choosePose(bool fresh) {
+  SceneObject* h = hand.get();
+  if (!h || !last.pointed) return;
+  const bool turned = std::fabs(h->transform().localEulerAngles().z) > 90;
+  const float now = handOnScreen(turned), other = handOnScreen(!turned);
+  // A fresh placement takes the better side; later (the camera moving) the
+  // hand only turns when its side has become poor and the other is better.
+  bool want = turned;
+  if (fresh) {
+    const float up = turned ? other : now, down = turned ? now : other;
+    want = up < kEnoughOnScreen && down > up;
+  } else if (now < kEnoughOnScreen && other > now + 0.1f) {
+    want = !turned;
+  }
+  if (want != turned) h->transform().setLocalEulerAngles({0, 0, want ? 180.0f : 0.0f});
 }
 
 void Indicator::hideTheHint() {

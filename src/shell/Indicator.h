@@ -2,6 +2,12 @@
 // class-level reference is set by the pointer's awake handler; point the
 // hint places and rotates it and starts a 0.5 s bob repeated forever, hide
 // the hint stops the bob for good and hides it.
+//
+// The pointer object itself is placed and turned exactly as asked; its
+// picture, the child wired as `hand`, may be turned half round about the
+// fingertip so that it reaches in from the other side when the hand would
+// otherwise hang mostly off the screen (a hint near the bottom edge points
+// down at its target from above instead of up from below).
 #pragma once
 
 #include "platform/math.h"
@@ -26,9 +32,20 @@ class Indicator : public Script {
   static void pointTheHint(Vec2 start, float angle, Vec2 bob);
   static void hideTheHint();
 
+  // The hand picture (a child carrying the Sprite); empty: never turned.
+  Handle<SceneObject> hand;
+
   static void describe(ClassBuilder<Indicator>& c);
   void awake() override;
   void start() override;
+  void lateFrame() override;
+
+  // Share of the hand's picture inside the camera's view at both ends of
+  // the last placement (the smaller), for the hand turned or not.
+  float handOnScreen(bool turned) const;
+
+ private:
+  void choosePose(bool fresh);
 };
 
 }  // namespace fizz

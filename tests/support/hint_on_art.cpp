@@ -9,6 +9,8 @@
 #include "platform/draw_list.h"
 #include "platform/object.h"
 #include "platform/particles.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
 #include "platform/script.h"
 
 #ifdef FIZZ_HINT_ART_RASTER
@@ -90,6 +92,13 @@ Vec2 toScreen(Engine& e, Vec2 world) {
   return {s.x, s.y};
 }
 
+// Whether the object's own sprite or UI image shows this picture.
+bool drawsArt(const SceneObject& o, const std::string& art) {
+  if (const Sprite* s = o.get<Sprite>()) return s->art.path == art;
+  if (const UiImage* i = o.get<UiImage>()) return i->art.path == art;
+  return false;
+}
+
 // Opaque enough to be seen: the picture's alpha times the sprite's.
 constexpr float kSeen = 0.5f;
 
@@ -161,7 +170,8 @@ HintArtResult checkHintOnArt(Engine& e, const Indicator::Hint& h, const std::vec
       auto o = bySlot.find(it->sourceId);
       if (o == bySlot.end()) continue;
       SceneObject* obj = o->second;
-      if (within(obj, pointer) || (held && within(obj, held)) || obj->get<ParticleEffect>()) continue;
+      if (!drawsArt(*obj, ArtTable::path(it->art))) continue;  // an overlay (the fader) names no object
+      if (within(obj, pointer) || (held && within(obj, held))) continue;
       float u = 0, v = 0;
       if (!quadUv(*it, tip, {}, u, v)) continue;
       if (maskOf(e, it->art).at(u, v) * it->color.a < kSeen) continue;
