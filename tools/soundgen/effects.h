@@ -30,4 +30,9 @@ Buffer horn();        // the truck's friendly "beep beep"
 Buffer clink();       // glass bottles touching
 Buffer thud();        // a soft door or box thump
 
+// Touch answers of the Processing station and the shell.
+Buffer pickUp();       // a soft rising "bloop": something picked up to drag
+Buffer notYet();       // two soft falling notes: a touch on something not ready yet
+Buffer pressButton();  // a chunky toy button press
+
 }  // namespace soundgen::effects

@@ -59,8 +59,15 @@ std::vector<Clip> effectClips() {
       {"crank", Kind::OneShot, effects::crank},         {"horn", Kind::OneShot, effects::horn},
       {"clink", Kind::OneShot, effects::clink},         {"thud", Kind::OneShot, effects::thud},
   };
+  // Touch answers of the Processing station and the shell.
+  const Entry touchEntries[] = {
+      {"pick_up", Kind::OneShot, effects::pickUp},
+      {"not_yet", Kind::OneShot, effects::notYet},
+      {"press_button", Kind::OneShot, effects::pressButton},
+  };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});
+  for (const Entry& e : touchEntries) clips.push_back({e.name, e.kind, e.make()});
   return clips;
 }
 
