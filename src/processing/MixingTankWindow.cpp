@@ -28,6 +28,12 @@ namespace {
 Color mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
+// The bar's pure colours as a drink: a little softer, and the cola's black
+// bar a cola brown.
+Color drinkColor(Color bar) {
+  if (bar.r + bar.g + bar.b < 0.05f) return {0.42f, 0.24f, 0.15f, 1};
+  return mix(bar, {1, 1, 1, 1}, 0.2f);
+}
 void show(Handle<SceneObject>& h, bool on) {
   if (SceneObject* o = h.get(); o && o->activeSelf() != on) o->setActive(on);
 }
@@ -47,7 +53,7 @@ void MixingTankWindow::frame() {
   if (pouring) {
     flavour_ = std::max(flavour_, std::clamp((FlavorDrag::kFull - pour->i) / FlavorDrag::kFull, 0.0f, 1.0f));
     if (SceneObject* fill = container->findChild("Fill"))
-      if (const Sprite* bar = fill->get<Sprite>()) flavourColor_ = bar->color;
+      if (const Sprite* bar = fill->get<Sprite>()) flavourColor_ = drinkColor(bar->color);
   } else if (pouring_) {
     flavour_ = 1;  // emptied
   }
@@ -69,9 +75,10 @@ void MixingTankWindow::frame() {
 
   if (Sprite* s = drink ? drink->get<Sprite>() : nullptr) {
     s->size.y = kFullHeight * (kFlavourShare * flavour_ + (1 - kFlavourShare) * water_);
+    // The bar's pure colours, a little softer as a drink.
     const Color base = flavour_ > 0 ? flavourColor_ : waterColor;
     // Water thins the flavour's colour, never quite to water's.
-    s->color = mix(base, waterColor, 0.45f * water_);
+    s->color = mix(base, waterColor, 0.3f * water_);
   }
 
   show(sparkles, sugarStream && sugarStream->activeInHierarchy());

@@ -23,6 +23,8 @@ constexpr float kEnoughOnScreen = 0.75f;
 
 void Indicator::describe(ClassBuilder<Indicator>& c) {
   c.field("hand", &Indicator::hand);
+  c.field("cueAt", &Indicator::cueAt);
+  c.field("cues", &Indicator::cues);
   c.state("indicator", &Indicator::indicator);
   c.onReset([] { last = {}; });
 }
@@ -44,7 +46,20 @@ void Indicator::pointTheHint(Vec2 start, float angle, Vec2 bob) {
   p->transform().setPosition({start.x, start.y, 0});
   p->transform().setEulerAngles({0, 0, angle});
   e.tweens().move(*p, {bob.x, bob.y, 0}, 0.5f).loops(-1, LoopType::Restart);
-  if (auto* self = p->get<Indicator>()) self->choosePose(true);
+  if (auto* self = p->get<Indicator>()) {
+    self->showCue(start);
+    self->choosePose(true);
+  }
+}
+
+void Indicator::showCue(Vec2 start) {
+  for (std::size_t k = 0; k < cues.size(); ++k) {
+    SceneObject* cue = cues[k].get();
+    if (!cue) continue;
+    const bool mine = k < cueAt.size() && std::fabs(cueAt[k].x - start.x) < 0.005f &&
+                      std::fabs(cueAt[k].y - start.y) < 0.005f;
+    if (cue->activeSelf() != mine) cue->setActive(mine);
+  }
 }
 
 void Indicator::lateFrame() { choosePose(false); }

@@ -8,7 +8,14 @@
 // fingertip so that it reaches in from the other side when the hand would
 // otherwise hang mostly off the screen (a hint near the bottom edge points
 // down at its target from above instead of up from below).
+//
+// Where a placement asks for a drag or a turn rather than a tap, the scene
+// can give the pointer a motion cue: `cues[k]`, a child drawn beside the
+// hand (an arrow, an arc), is shown while the placement starting at
+// `cueAt[k]` is the pointer's, and hidden otherwise.
 #pragma once
+
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/script.h"
@@ -34,6 +41,8 @@ class Indicator : public Script {
 
   // The hand picture (a child carrying the Sprite); empty: never turned.
   Handle<SceneObject> hand;
+  std::vector<Vec3> cueAt;                // placement start points (x, y)
+  std::vector<Handle<SceneObject>> cues;  // the cue shown for each
 
   static void describe(ClassBuilder<Indicator>& c);
   void awake() override;
@@ -46,6 +55,7 @@ class Indicator : public Script {
 
  private:
   void choosePose(bool fresh);
+  void showCue(Vec2 start);
 };
 
 }  // namespace fizz
