@@ -17,7 +17,11 @@ Handle<SceneObject> Indicator::indicator;
 Indicator::Hint Indicator::last;
 
 namespace {
-// Below this share on screen the hand looks for a better side.
+// The hand's turns about the fingertip, in the order they are preferred.
+constexpr float kPoses[] = {0, 180, -30, 30};
+// A fresh placement takes the first pose that shows this much of the hand.
+constexpr float kWellOnScreen = 0.9f;
+// Below this share on screen the hand looks for a better pose.
 constexpr float kEnoughOnScreen = 0.75f;
 }  // namespace
 
@@ -64,7 +68,7 @@ void Indicator::showCue(Vec2 start) {
 
 void Indicator::lateFrame() { choosePose(false); }
 
-float Indicator::handOnScreen(bool turned) const {
+float Indicator::handOnScreen(float turn) const {
   SceneObject* h = hand.get();
   const Sprite* s = h ? h->get<Sprite>() : nullptr;
   Camera* cam = engine().mainCamera();
@@ -72,7 +76,7 @@ float Indicator::handOnScreen(bool turned) const {
   const Vec3 c = cam->object().transform().position();
   const float hw = cam->halfWidth(), hh = cam->orthographicSize;
   const Vec3 scale = object().transform().lossyScale();
-  const float a = (last.angle + (turned ? 180.0f : 0.0f)) * kDegToRad;
+  const float a = (last.angle + turn) * kDegToRad;
   const float ca = std::cos(a), sa = std::sin(a);
   float worst = 1;
   for (Vec2 tip : {last.start, last.bob}) {
@@ -94,18 +98,26 @@ float Indicator::handOnScreen(bool turned) const {
 void Indicator::choosePose(bool fresh) {
   SceneObject* h = hand.get();
   if (!h || !last.pointed) return;
-  const bool turned = std::fabs(h->transform().localEulerAngles().z) > 90;
-  const float now = handOnScreen(turned), other = handOnScreen(!turned);
-  // A fresh placement takes the better side; later (the camera moving) the
-  // hand only turns when its side has become poor and the other is better.
-  bool want = turned;
-  if (fresh) {
-    const float up = turned ? other : now, down = turned ? now : other;
-    want = up < kEnoughOnScreen && down > up;
-  } else if (now < kEnoughOnScreen && other > now + 0.1f) {
-    want = !turned;
+  float current = h->transform().localEulerAngles().z;
+  if (current > 180) current -= 360;
+  // A fresh placement takes the first pose that shows the hand well, else the
+  // best; later (the camera moving) the hand only turns when its pose has
+  // become poor and another is clearly better.
+  const float now = handOnScreen(current);
+  if (!fresh && now >= kEnoughOnScreen) return;
+  float best = current, bestShare = fresh ? -1 : now + 0.1f;
+  for (float pose : kPoses) {
+    const float share = handOnScreen(pose);
+    if (fresh && share >= kWellOnScreen) {
+      best = pose;
+      break;
+    }
+    if (share > bestShare) {
+      best = pose;
+      bestShare = share;
+    }
   }
-  if (want != turned) h->transform().setLocalEulerAngles({0, 0, want ? 180.0f : 0.0f});
+  if (best != current) h->transform().setLocalEulerAngles({0, 0, best});
 }
 
 void Indicator::hideTheHint() {

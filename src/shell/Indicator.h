@@ -4,10 +4,10 @@
 // the hint stops the bob for good and hides it.
 //
 // The pointer object itself is placed and turned exactly as asked; its
-// picture, the child wired as `hand`, may be turned half round about the
-// fingertip so that it reaches in from the other side when the hand would
-// otherwise hang mostly off the screen (a hint near the bottom edge points
-// down at its target from above instead of up from below).
+// picture, the child wired as `hand`, may be turned about the fingertip so
+// that the hand stays on the screen: half round to reach in from the other
+// side (a hint near the bottom edge points down at its target from above),
+// or tilted a little (a hint near a side edge leans its hand inwards).
 //
 // Where a placement asks for a drag or a turn rather than a tap, the scene
 // can give the pointer a motion cue: `cues[k]`, a child drawn beside the
@@ -50,8 +50,8 @@ class Indicator : public Script {
   void lateFrame() override;
 
   // Share of the hand's picture inside the camera's view at both ends of
-  // the last placement (the smaller), for the hand turned or not.
-  float handOnScreen(bool turned) const;
+  // the last placement (the smaller), with the hand turned by `turn` degrees.
+  float handOnScreen(float turn) const;
 
  private:
   void choosePose(bool fresh);
