@@ -18,7 +18,8 @@ struct AppOptions {
   std::string scene;          // start scene: a name from the scene list, or a .json path (headless)
   int frames = -1;            // frames to run (-1: mode's default)
   float dt = 1.0f / 60.0f;    // fixed frame time of headless, driver and autoplay runs
-  std::uint64_t seed = 1;
+  std::uint64_t seed = 1;     // automation and offscreen runs keep this fixed default
+  bool seedGiven = false;     // --seed was given (a window then uses it instead of the clock)
   std::string record;         // --record FILE
   std::string replay;         // --replay FILE
   int hashEvery = 0;          // --hash-every N

@@ -26,7 +26,8 @@ void usage() {
       "  --scene NAME|FILE     the scene to start in\n"
       "  --frames N            frames to run (headless, offscreen)\n"
       "  --dt SECONDS          fixed frame time (headless, driver, autoplay; default 1/60)\n"
-      "  --seed N              seed of the game's random generator (default 1)\n"
+      "  --seed N              seed of the game's random generator (default: the clock in\n"
+      "                        a window, 1 in every other mode)\n"
       "  --record FILE         record the seed and every input event\n"
       "  --replay FILE         play a recording back\n"
       "  --hash-every N        print a hash of the game state every N frames\n"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--seed") {
       opt.seed = static_cast<std::uint64_t>(count(2147483647));
+      opt.seedGiven = true;
     } else if (a == "--record") {
       opt.record = value();
     } else if (a == "--replay") {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -110,7 +112,18 @@ bool windowAvailable() {
   return probe.ok() && SDL_GetNumVideoDisplays() > 0;
 }
 
-int runWindow(const AppOptions& opt) { return runLoop(opt, false); }
+// A game in a window starts its generator from the clock, so every launch
+// plays its own round of cheer-ups, unless --seed names one. A recording
+// writes down the state it started from, so its replay is exact; a replay
+// takes the recording's own.
+int runWindow(const AppOptions& opt) {
+  AppOptions o = opt;
+  if (!opt.seedGiven && opt.replay.empty()) {
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    o.seed = (ticks ^ (ticks >> 29)) % 2147483647 + 1;
+  }
+  return runLoop(o, false);
+}
 
 int runOffscreen(const AppOptions& opt) { return runLoop(opt, true); }
 

@@ -16,6 +16,7 @@
 
 #include "automation/actions.h"
 #include "automation/object_json.h"
+#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
@@ -150,6 +151,14 @@ void Bot::observe() {
   if (h.shown != lastHint_.shown || (h.shown && !sameHint(h.hint, lastHint_.hint))) {
     lastHint_ = h;
     hintSince_ = clock_;
+  }
+  // A hint stands still for a player only once the view has stopped moving.
+  if (Camera* cam = engine_.mainCamera()) {
+    const Vec3 c = cam->object().transform().position();
+    if (!(c == cameraAt_)) {
+      cameraAt_ = c;
+      hintSince_ = clock_;
+    }
   }
   if (!shownReported_ && clock_ - arrivedAt_ >= options_.showSeconds) {
     shownReported_ = true;

@@ -127,6 +127,7 @@ class Bot {
 
   HintView lastHint_;
   double hintSince_ = 0;  // when the hint last changed (shown, hidden or moved)
+  Vec3 cameraAt_{};       // the main camera's position last frame
   Indicator::Hint actedHint_;
   bool actedValid_ = false;
   double actedAt_ = -1e9;

@@ -12,6 +12,7 @@
 #include "processing/FlavorColorFill.h"
 #include "processing/GrapesSelect.h"
 #include "processing/OrangeSelect.h"
+#include "processing/TouchFeedback.h"
 #include "processing/VanillaSelect.h"
 #include "shell/Indicator.h"
 #include "station/ops.h"
@@ -19,6 +20,10 @@
 namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(CreateFlavor);
+
+namespace {
+constexpr float kShrinkSeconds = 0.35f;
+}  // namespace
 
 int CreateFlavor::count = 0;
 Handle<SceneObject> CreateFlavor::dup;
@@ -33,9 +38,15 @@ void CreateFlavor::describe(ClassBuilder<CreateFlavor>& c) {
 }
 
 void CreateFlavor::press() {
-  if (!Checks::flavor) return;
+  if (!Checks::flavor) {
+    TouchFeedback::answer(object(), false);
+    return;
+  }
   Engine& e = engine();
   station::setCollider(&object(), false);
+  // Used once: the button answers and shrinks away so it no longer looks pressable.
+  TouchFeedback::answer(object(), true);
+  e.tweens().scale(object(), {0, 0, 1}, kShrinkSeconds);
   Indicator::hideTheHint();
   if (SceneObject* cam = e.find("Main Camera")) e.tweens().moveAxis(*cam, Axis::X, 9.58f, 1.0f);
 

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/sequence.h"
 #include "platform/sprite.h"
+#include "shell/SoundManager.h"
 #include "station/ops.h"
 
 namespace fizz {
@@ -43,6 +44,7 @@ void FlavorDrag::touch(Collider& other) {
       .then([this, touched] {
         if (touched) touched->setEnabled(true);
         station::setCollider(station::childOf(engine(), "Water", "Water Tank Wheel"), true);
+        SoundManager::playRandomCheerUp();  // the flavour is in
         station::pointHint(kOnTankWheel);
       })
       .start();

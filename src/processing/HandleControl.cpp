@@ -10,6 +10,7 @@
 #include "processing/FireControl.h"
 #include "processing/FreezeGlassTextureAnimator.h"
 #include "shell/Indicator.h"
+#include "shell/SoundManager.h"
 #include "station/ops.h"
 
 namespace fizz {
@@ -60,11 +61,13 @@ void HandleControl::press() {
 }
 
 void HandleControl::wait() {
+  SoundManager::playRandomCheerUp();  // the drink is hot
   Indicator::pointTheHint({-3.71f, -2.45f}, 0, {-3.71f, -2.4f});
   station::setCollider(station::childOf(engine(), "Control", "Cold"), true);
 }
 
 void HandleControl::freezeTexture() {
+  SoundManager::playRandomCheerUp();  // the drink is cold
   if (AnimationPlayer* a = FreezeGlassTextureAnimator::animator.get()) a->setEnabled(true);
   invoke("nextenable", 4.0f);
 }

@@ -19,6 +19,9 @@ class ProcessingColourBar : public ProcessingTest {
   Sprite& bar() { return sprite("Flavor/Fill"); }
   // The container opened by the mini-game button, without playing a game.
   void openContainer() {
+    // In play a choice has landed on the container and the others are gone;
+    // here none was made, so none rides along with the container.
+    need("Flavor/Add Flavor").setActive(false);
     need("Flavor").get<Collider>()->setEnabled(true);
     Indicator::pointTheHint({4.31f, -0.32f}, 0, {4.31f, -0.25f});
   }

@@ -364,4 +364,45 @@ Buffer bottleFill() {
   return b;
 }
 
+// --- Touch answers of the Processing station and the shell -----------------
+
+Buffer pickUp() {
+  // A soft rising "bloop" as a draggable thing leaves its place.
+  Buffer b(samplesFor(0.2));
+  double phase = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = double(i) / kRate;
+    phase += (380 * std::pow(2.6, std::fmin(1.0, t / 0.1))) / kRate;
+    b[i] = static_cast<float>(sine(phase) * pluckEnv(t, 0.004, 0.06));
+  }
+  mixInto(b, mallet(midiToHz(84), 0.12, 0.6), samplesFor(0.03), 0.22);
+  b.resize(samplesFor(0.2));
+  return b;
+}
+
+Buffer notYet() {
+  // Two soft descending mallet notes, a gentle "not yet": the touch was
+  // heard, the thing is not ready.
+  Buffer b(samplesFor(0.34));
+  mixInto(b, mallet(midiToHz(76), 0.16, 0.5), 0, 0.8);
+  mixInto(b, mallet(midiToHz(72), 0.2, 0.5), samplesFor(0.11), 0.8);
+  b.resize(samplesFor(0.34));
+  return b;
+}
+
+Buffer pressButton() {
+  // A chunky toy button: a round low thump, a plastic click, a bright blip.
+  Buffer b(samplesFor(0.22));
+  Random rng(141);
+  BandPass plastic(3200, 3);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = double(i) / kRate;
+    b[i] = static_cast<float>(0.7 * sine(170 * t - 30 * t * t) * pluckEnv(t, 0.001, 0.035) +
+                              0.9 * plastic(rng.noise()) * pluckEnv(t, 0.0005, 0.005));
+  }
+  mixInto(b, blip(900, 1400, 0.05), samplesFor(0.02), 0.3);
+  b.resize(samplesFor(0.22));
+  return b;
+}
+
 }  // namespace soundgen::effects

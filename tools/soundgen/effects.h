@@ -33,4 +33,9 @@ Buffer thud();        // a soft door or box thump
 // Bottle filling station.
 Buffer bottleFill();  // juice running into four bottles, its ring rising as they fill (3 s)
 
+// Touch answers of the Processing station and the shell.
+Buffer pickUp();       // a soft rising "bloop": something picked up to drag
+Buffer notYet();       // two soft falling notes: a touch on something not ready yet
+Buffer pressButton();  // a chunky toy button press
+
 }  // namespace soundgen::effects

@@ -65,8 +65,15 @@ std::vector<Clip> effectClips() {
       // Bottle filling station.
       {"bottle_fill", Kind::OneShot, effects::bottleFill},
   };
+  // Touch answers of the Processing station and the shell.
+  const Entry touchEntries[] = {
+      {"pick_up", Kind::OneShot, effects::pickUp},
+      {"not_yet", Kind::OneShot, effects::notYet},
+      {"press_button", Kind::OneShot, effects::pressButton},
+  };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});
+  for (const Entry& e : touchEntries) clips.push_back({e.name, e.kind, e.make()});
   return clips;
 }
 

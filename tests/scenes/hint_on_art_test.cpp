@@ -1,0 +1,114 @@
+// The hint hand touches what it means, in every scene of the build: the bot
+// plays each scene by the hint, and every placement the scene points is
+// judged from what is drawn (tests/support/hint_on_art.h): the fingertip on
+// the target's own art at both ends of the bob, at least three quarters of
+// the hand on screen. Each scene lists, for every hint start point it uses,
+// the objects that hint means; a hint missing from the list fails, so a new
+// station adds its table here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "automation/bot.h"
+#include "automation/recorder.h"
+#include "support/game_fixture.h"
+#include "support/hint_on_art.h"
+
+namespace fizz::test {
+namespace {
+
+using Targets = std::map<std::string, std::vector<std::string>>;
+
+struct ScenePlay {
+  std::string scene;
+  std::string choice;  // the bot's --choose
+  std::string until;   // the scene that ends the play
+  Targets targets;
+};
+
+Targets processingTargets(const std::string& copy, bool cola) {
+  Targets t = {
+      {"(3.45, -0.98)", {"Flavor/Add Flavor/Apple"}},
+      {"(4.35, 0.95)", {"Mini Game Button"}},
+      {"(4.31, -0.32)", {"Flavor"}},
+      {"(-0.04, 0.29)", {"Mixing Tank"}},
+      {"(2.16, -1.04)", {"Water/Water Tank Wheel"}},
+      {"(0.95, 0.34)", {"Water/Water Pipe/Wheel"}},
+      {"(-3.81, -0.31)", {"Sugar"}},
+      {"(0.04, 1.08)", {"Mixer"}},
+      {"(-2.91, -2.45)", {"Control/Fire"}},
+      {"(-2.27, -2.45)", {"Lever Mount/Handle"}},
+      {"(-3.71, -2.45)", {"Control/Cold"}},
+  };
+  if (cola) {
+    t["(12.65, -0.61)"] = {copy + "/Ingredients/Kola Nut"};
+    t["(9.66, 0.11)"] = {copy + "/Bowl"};
+  } else {
+    t["(12.65, -0.61)"] = {copy + "/Fruit 1", copy + "/Fruit 2"};
+    t["(9.57, 0.84)"] = {copy + "/Juicer"};
+    t["(8.15, -1.73)"] = {copy + "/Handle"};
+  }
+  return t;
+}
+
+
+std::vector<ScenePlay> plays() {
+  std::vector<ScenePlay> out = {
+      {"Main Menu", "", "LevelSelection", {}},
+      {"LevelSelection", "", "Processing", {}},
+      {"Processing", "apple", "LoadingScene", processingTargets("miniGameforApple(Clone)", false)},
+      {"Processing", "orange", "LoadingScene", processingTargets("miniGameforOrange(Clone)", false)},
+      {"Processing", "grapes", "LoadingScene", processingTargets("miniGameforGrapes(Clone)", false)},
+      {"Processing", "vanilla", "LoadingScene", processingTargets("miniGameforCola(Clone)", true)},
+  };
+  // The stations still standing in: the hand taps the completion button.
+  for (const char* scene : {"Labeling", "bottleFilling", "Packing", "Delivery", "DeliverySubScene"})
+    out.push_back({scene, "", "LoadingScene", {{"*", {"Next Button", "next"}}}});
+  return out;
+}
+
+class HintOnArt : public GameTest, public ::testing::WithParamInterface<ScenePlay> {};
+
+TEST_P(HintOnArt, EveryHintTouchesItsTargetsArtWithTheHandOnScreen) {
+  if (!hintArtAvailable()) GTEST_SKIP() << "no picture reader in this build (the SDL backend is off)";
+  const ScenePlay& play = GetParam();
+  Session session(e());
+  ASSERT_EQ(session.apply({{"op", "loadNow"}, {"scene", play.scene}}), "");
+  HintArtWatch watch(play.targets);
+  watch.attach(e());
+  BotOptions o;
+  o.until = play.until;
+  if (!play.choice.empty()) o.choices = {play.choice};
+  std::vector<std::string> lines;
+  o.print = [&](const std::string& l) { lines.push_back(l); };
+  Bot bot(session, o);
+  const Bot::Result r = bot.run();
+  std::string transcript;
+  for (auto& l : lines) transcript += l + "\n";
+  ASSERT_TRUE(r == Bot::Result::Reached || r == Bot::Result::Finished) << bot.reason() << "\n" << transcript;
+  for (const std::string& p : watch.problems()) ADD_FAILURE() << play.scene << ": " << p;
+}
+
+class HintOnArtList : public GameTest {};
+
+// The loading screen points no hint and has nothing to play.
+TEST_F(HintOnArtList, EverySceneOfTheBuildIsPlayedHere) {
+  const auto all = plays();
+  for (const SceneEntry& entry : e().sceneList()) {
+    if (entry.name == "LoadingScene") continue;
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const ScenePlay& p) { return p.scene == entry.name; }))
+        << "\"" << entry.name << "\" has no hint table in this test";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, HintOnArt, ::testing::ValuesIn(plays()), [](const auto& p) {
+  std::string n = p.param.scene + (p.param.choice.empty() ? "" : "_" + p.param.choice);
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
+}  // namespace
+}  // namespace fizz::test
