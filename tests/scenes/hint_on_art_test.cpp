@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <ostream>
 
 #include "automation/bot.h"
 #include "automation/recorder.h"
@@ -26,7 +27,19 @@ struct ScenePlay {
   std::string choice;  // the bot's --choose
   std::string until;   // the scene that ends the play
   Targets targets;
+  // Where the bot starts, playing its way into `scene` before the watch
+  // begins ("" : `scene` itself). A station that works on what an earlier
+  // one made (the kept bottle rack) is reached the way a player reaches it.
+  std::string from;
 };
+
+// gtest names the parameter in its messages and in ctest's test list.
+void PrintTo(const ScenePlay& p, std::ostream* os) {
+  *os << "\"" << p.scene << "\"";
+  if (!p.choice.empty()) *os << " choosing " << p.choice;
+  if (!p.from.empty()) *os << " reached from \"" << p.from << "\"";
+  *os << " until \"" << p.until << "\" (" << p.targets.size() << " hint entries)";
+}
 
 Targets processingTargets(const std::string& copy, bool cola) {
   Targets t = {
@@ -53,6 +66,19 @@ Targets processingTargets(const std::string& copy, bool cola) {
   return t;
 }
 
+// The board copy is "Label Game(Clone)"; the switch's hint comes after the
+// board and after each of the first two runs.
+Targets labelingTargets() {
+  const std::string board = "Label Game(Clone)";
+  return {
+      {"(-0.34, 0.75)", {"Lebal Machine"}},
+      {"(7.61, 0.17)", {board + "/Sticker Row"}},
+      {"(9.91, -0.85)", {board + "/Sample Bottle"}},
+      {"(11.39, -1.20)", {board + "/Label Row"}},
+      {"(12.87, -0.69)", {board + "/Fruit Row"}},
+      {"(0.94, 0.70)", {"Switch"}},
+  };
+}
 
 std::vector<ScenePlay> plays() {
   std::vector<ScenePlay> out = {
@@ -62,9 +88,10 @@ std::vector<ScenePlay> plays() {
       {"Processing", "orange", "LoadingScene", processingTargets("miniGameforOrange(Clone)", false)},
       {"Processing", "grapes", "LoadingScene", processingTargets("miniGameforGrapes(Clone)", false)},
       {"Processing", "vanilla", "LoadingScene", processingTargets("miniGameforCola(Clone)", true)},
+      {"Labeling", "", "LoadingScene", labelingTargets()},
   };
   // The stations still standing in: the hand taps the completion button.
-  for (const char* scene : {"Labeling", "bottleFilling", "Packing", "Delivery", "DeliverySubScene"})
+  for (const char* scene : {"bottleFilling", "Packing", "Delivery", "DeliverySubScene"})
     out.push_back({scene, "", "LoadingScene", {{"*", {"Next Button", "next"}}}});
   return out;
 }
@@ -75,7 +102,14 @@ TEST_P(HintOnArt, EveryHintTouchesItsTargetsArtWithTheHandOnScreen) {
   if (!hintArtAvailable()) GTEST_SKIP() << "no picture reader in this build (the SDL backend is off)";
   const ScenePlay& play = GetParam();
   Session session(e());
-  ASSERT_EQ(session.apply({{"op", "loadNow"}, {"scene", play.scene}}), "");
+  ASSERT_EQ(session.apply({{"op", "loadNow"}, {"scene", play.from.empty() ? play.scene : play.from}}), "");
+  if (!play.from.empty()) {
+    BotOptions way;
+    way.until = play.scene;
+    if (!play.choice.empty()) way.choices = {play.choice};
+    Bot toScene(session, way);
+    ASSERT_EQ(toScene.run(), Bot::Result::Reached) << "on the way from \"" << play.from << "\": " << toScene.reason();
+  }
   HintArtWatch watch(play.targets);
   watch.attach(e());
   BotOptions o;
