@@ -89,9 +89,12 @@ std::vector<ScenePlay> plays() {
       {"Processing", "grapes", "LoadingScene", processingTargets("miniGameforGrapes(Clone)", false)},
       {"Processing", "vanilla", "LoadingScene", processingTargets("miniGameforCola(Clone)", true)},
       {"Labeling", "", "LoadingScene", labelingTargets()},
+      // The three fillings point at the head; capping and the completion
+      // button come without a hint.
+      {"bottleFilling", "", "LoadingScene", {{"(-0.43, 0.01)", {"Filler Head"}}}, "Labeling"},
   };
   // The stations still standing in: the hand taps the completion button.
-  for (const char* scene : {"bottleFilling", "Packing", "Delivery", "DeliverySubScene"})
+  for (const char* scene : {"Packing", "Delivery", "DeliverySubScene"})
     out.push_back({scene, "", "LoadingScene", {{"*", {"Next Button", "next"}}}});
   return out;
 }
