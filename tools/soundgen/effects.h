@@ -30,4 +30,9 @@ Buffer horn();        // the truck's friendly "beep beep"
 Buffer clink();       // glass bottles touching
 Buffer thud();        // a soft door or box thump
 
+// Packing station.
+Buffer screwing();    // loop: a screwdriver's ratchet turning a screw
+Buffer fanWhirr();    // loop: the packing machine's fans running
+Buffer doorShut();    // a truck door swinging shut with its latch
+
 }  // namespace soundgen::effects

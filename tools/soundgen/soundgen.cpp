@@ -58,6 +58,9 @@ std::vector<Clip> effectClips() {
       {"stir", Kind::Loop, effects::stir},              {"engine", Kind::Loop, effects::engine},
       {"crank", Kind::OneShot, effects::crank},         {"horn", Kind::OneShot, effects::horn},
       {"clink", Kind::OneShot, effects::clink},         {"thud", Kind::OneShot, effects::thud},
+      // Packing station.
+      {"screwing", Kind::Loop, effects::screwing},      {"fan_whirr", Kind::Loop, effects::fanWhirr},
+      {"door_shut", Kind::OneShot, effects::doorShut},
   };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});
