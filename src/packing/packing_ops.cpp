@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "packing/Dra.h"
+#include "packing/Drag.h"
+#include "packing/drag2.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
@@ -35,6 +38,10 @@ SceneObject* rackSet(const char* name) {
   return rack ? rack->findChild(name) : nullptr;
 }
 
-void clearLoadingFlags() {}
+void clearLoadingFlags() {
+  Drag::stop = false;
+  Dra::stop = false;
+  drag2::stop = false;
+}
 
 }  // namespace fizz::packing

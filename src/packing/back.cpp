@@ -1,0 +1,20 @@
+// The back door's tap.
+#include "packing/back.h"
+
+#include "packing/front.h"
+#include "packing/packing_ops.h"
+#include "platform/animation.h"
+
+namespace fizz {
+
+void doors::shut(SceneObject& door) {
+  if (auto* a = door.get<AnimationPlayer>()) a->setEnabled(true);
+  packing::setCollider(&door, false);
+  front::a += 1;
+}
+
+void back::describe(ClassBuilder<back>&) {}
+
+void back::press() { doors::shut(object()); }
+
+}  // namespace fizz
