@@ -2,10 +2,12 @@
 #include "packing/BackDoorTrigger.h"
 
 #include "packing/Drag.h"
-#include "packing/packing_ops.h"
-#include "shell/Indicator.h"
+#include "packing/hints.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(BackDoorTrigger);
 
 void BackDoorTrigger::describe(ClassBuilder<BackDoorTrigger>& c) {
   c.field("front", &BackDoorTrigger::front);
@@ -14,9 +16,9 @@ void BackDoorTrigger::describe(ClassBuilder<BackDoorTrigger>& c) {
 
 void BackDoorTrigger::frame() {
   if (Drag::counter != 3) return;
-  packing::setCollider(front.get(), true);
-  packing::setCollider(back.get(), true);
-  Indicator::pointTheHint({7.92f, -0.26f}, 219.596f, {8.0f, -0.26f});
+  station::setCollider(front.get(), true);
+  station::setCollider(back.get(), true);
+  station::pointHint(packing::kOnDoors);
   Drag::counter = 0;
 }
 

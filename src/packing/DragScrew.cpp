@@ -3,11 +3,13 @@
 // origin once the panel is open, so the two agree.
 #include "packing/DragScrew.h"
 
-#include "packing/packing_ops.h"
+#include "packing/hints.h"
 #include "platform/object.h"
-#include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(DragScrew);
 
 bool DragScrew::stop = true;
 
@@ -22,17 +24,17 @@ void DragScrew::press() {
     objectInitialPosition = object().transform().position();
     i = 1;
   }
-  Indicator::pointTheHint({0.43f, -1.16f}, 0, {-3.01f, -1.16f});
+  station::pointHint(packing::kScrewPath);
 }
 
 void DragScrew::drag() {
-  if (stop) object().transform().setPosition(packing::pointerWorld(10));
+  if (stop) station::followPointer(object());
 }
 
 void DragScrew::release() {
   if (!stop) return;
   object().transform().setLocalPosition(objectInitialPosition);
-  Indicator::pointTheHint({2.74f, -0.16f}, 0, {2.74f, 0});
+  station::pointHint(packing::kOnScrewdriver);
 }
 
 }  // namespace fizz

@@ -3,6 +3,7 @@
 // "Back", and nothing is checked beyond the three sets the rack must hold.
 #include "packing/GetBottles.h"
 
+#include "packing/packing_ops.h"
 #include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
@@ -11,7 +12,11 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(GetBottles);
+
 namespace {
+using packing::kBottleSets;
+using packing::kSetBoxes;
 const char* const kBottles[4] = {"Bottle", "Bottle (1)", "Bottle (2)", "Bottle (3)"};
 constexpr Vec3 kBottleLocal[4] = {{-0.57f, -0.988f, 0}, {-0.02f, -0.988f, 0}, {0.61f, -0.988f, 0}, {1.22f, -0.988f, 0}};
 // z scale 1, not 0: a flat z scale would leave the bottle's matrix without an

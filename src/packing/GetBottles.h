@@ -21,8 +21,4 @@ class GetBottles : public Script {
   void start() override;
 };
 
-// The three set names in rack order, and each set's packing box name.
-inline constexpr const char* kBottleSets[3] = {"BottleSet1", "BottleSet1 (1)", "BottleSet1 (2)"};
-inline constexpr const char* kSetBoxes[3] = {"Back", "Back (1)", "Back (1)"};
-
 }  // namespace fizz

@@ -4,15 +4,18 @@
 // 0.5 + 6 x 2 + 0.5 s of a cycle.
 #include "packing/HandleOn.h"
 
-#include "packing/GetBottles.h"
 #include "packing/MachineMiniGame.h"
+#include "packing/hints.h"
 #include "packing/packing_ops.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "shell/Indicator.h"
+#include "platform/sequence.h"
 #include "shell/SoundManager.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(HandleOn);
 
 void HandleOn::describe(ClassBuilder<HandleOn>& c) {
   c.field("machine", &HandleOn::machine);
@@ -24,111 +27,93 @@ void HandleOn::describe(ClassBuilder<HandleOn>& c) {
   c.method("loader", &HandleOn::loader);
 }
 
-SceneObject* HandleOn::set() const { return i >= 0 && i < 3 ? packing::rackSet(kBottleSets[i]) : nullptr; }
-
 void HandleOn::press() {
-  Indicator::hideTheHint();
-  if (!MachineMiniGame::screwTightened || i >= 3) return;
-  if (SoundSource* s = machineSound.get()) s->play();
-  packing::setCollider(&object(), false);
-  packing::then(engine().tweens().localMove(object(), kPulled, 0.5f), Handle<HandleOn>(this), &HandleOn::armDown);
+  station::hideHint();
+  if (!MachineMiniGame::screwTightened || i < 0 || i >= 3) return;
+  cycle(i);
 }
 
-void HandleOn::armDown() {
-  if (SceneObject* arm = machine.get())
-    packing::then(engine().tweens().moveAxis(*arm, Axis::Y, kArmDown, 2.0f), Handle<HandleOn>(this), &HandleOn::lift);
-}
-
-void HandleOn::lift() {
+void HandleOn::cycle(int k) {
   SceneObject* arm = machine.get();
-  SceneObject* s = set();
-  if (!arm || !s) return;
-  engine().tweens().moveAxis(*arm, Axis::Y, kArmUp, 2.0f);
-  packing::then(engine().tweens().localMoveAxis(*s, Axis::Y, kSetLifted, 2.0f), Handle<HandleOn>(this),
-                &HandleOn::carry);
-}
-
-void HandleOn::carry() {
-  SceneObject* arm = machine.get();
-  SceneObject* s = set();
-  if (!arm || !s) return;
-  engine().tweens().localMoveAxis(*s, Axis::X, kPackedX[i], 2.0f);
-  packing::then(engine().tweens().moveAxis(*arm, Axis::X, kArmPacking, 2.0f), Handle<HandleOn>(this),
-                &HandleOn::setDown);
-}
-
-void HandleOn::setDown() {
-  SceneObject* arm = machine.get();
-  SceneObject* s = set();
-  if (!arm || !s) return;
-  engine().tweens().moveAxis(*arm, Axis::Y, kArmDown, 2.0f);
-  packing::then(engine().tweens().localMoveAxis(*s, Axis::Y, kSetDown, 2.0f), Handle<HandleOn>(this),
-                &HandleOn::box);
-}
-
-// The empty box waiting at the packing place gives way to the set's own.
-void HandleOn::box() {
-  SceneObject* arm = machine.get();
-  SceneObject* s = set();
-  if (!arm || !s) return;
-  SceneObject* waiting = i == 0 ? engine().find("Back") : (i == 1 ? back1 : back2).get();
-  if (waiting) engine().destroy(*waiting);
-  if (SceneObject* own = s->findChild(kSetBoxes[i])) own->setActive(true);
-  packing::then(engine().tweens().moveAxis(*arm, Axis::Y, kArmUp, 2.0f), Handle<HandleOn>(this), &HandleOn::ret);
-}
-
-void HandleOn::ret() {
-  SceneObject* arm = machine.get();
+  SceneObject* set = packing::rackSet(packing::kBottleSets[k]);
   SceneObject* rack = engine().find("Bottles");
-  if (!arm || !rack) return;
-  engine().tweens().moveAxis(*rack, Axis::X, kRackAfter[i], 2.0f);
-  packing::then(engine().tweens().moveAxis(*arm, Axis::X, kArmHome, 2.0f), Handle<HandleOn>(this),
-                &HandleOn::releaseHandle);
-}
-
-void HandleOn::releaseHandle() {
-  if (SoundSource* s = machineSound.get()) s->stop();
-  SoundManager::playRandomCheerUp();
-  packing::then(engine().tweens().localMove(object(), kRest, 0.5f), Handle<HandleOn>(this), &HandleOn::cycleDone);
-}
-
-void HandleOn::cycleDone() {
-  if (i < 2) {
-    Indicator::pointTheHint({-2.17f, -1.59f}, 0, {-2.17f, -1.49f});
-    if (SceneObject* next = (i == 0 ? back1 : back2).get()) next->setActive(true);
-    i += 1;
-    packing::setCollider(&object(), true);
-    return;
-  }
-  Indicator::hideTheHint();
-  i += 1;
-  packing::setCollider(&object(), true);
-  invoke("loader", 1.0f);
+  if (!arm || !set || !rack) return;  // the station needs its arm and the rack's sets
+  TweenEngine& tw = engine().tweens();
+  Handle<SceneObject> a = arm, s = set, r = rack;
+  // A step whose object is gone ends the cycle (an empty wait goes on).
+  auto alive = [](const Handle<SceneObject>& h) { return h.get() != nullptr; };
+  Sequence(*this)
+      .then([this, &tw] {  // pull
+        if (SoundSource* m = machineSound.get()) m->play();
+        station::setCollider(&object(), false);
+        return tw.localMove(object(), kPulled, 0.5f);
+      })
+      .then([&tw, a, alive] { return alive(a) ? tw.moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f) : Tween(); })  // arm down
+      .then([&tw, a, s, alive] {                                                   // lift
+        if (!alive(a) || !alive(s)) return Tween();
+        tw.moveAxis(*a.get(), Axis::Y, kArmUp, 2.0f);
+        return tw.localMoveAxis(*s.get(), Axis::Y, kSetLifted, 2.0f);
+      })
+      .then([&tw, a, s, k, alive] {  // carry
+        if (!alive(a) || !alive(s)) return Tween();
+        tw.localMoveAxis(*s.get(), Axis::X, kPackedX[k], 2.0f);
+        return tw.moveAxis(*a.get(), Axis::X, kArmPacking, 2.0f);
+      })
+      .then([&tw, a, s, alive] {  // set down
+        if (!alive(a)) return Tween();
+        tw.moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f);
+        return alive(s) ? tw.localMoveAxis(*s.get(), Axis::Y, kSetDown, 2.0f) : Tween();
+      })
+      .then([this, &tw, a, s, k] {  // box: the waiting box gives way to the set's own
+        SceneObject* waiting = k == 0 ? engine().find("Back") : (k == 1 ? back1 : back2).get();
+        if (waiting) engine().destroy(*waiting);
+        if (SceneObject* own = s ? s.get()->findChild(packing::kSetBoxes[k]) : nullptr) own->setActive(true);
+        return a ? tw.moveAxis(*a.get(), Axis::Y, kArmUp, 2.0f) : Tween();
+      })
+      .then([&tw, a, r, k, alive] {  // return, while the rack brings the next set
+        if (alive(r)) tw.moveAxis(*r.get(), Axis::X, kRackAfter[k], 2.0f);
+        return alive(a) ? tw.moveAxis(*a.get(), Axis::X, kArmHome, 2.0f) : Tween();
+      })
+      .then([this, &tw] {  // release
+        if (SoundSource* m = machineSound.get()) m->stop();
+        SoundManager::playRandomCheerUp();
+        return tw.localMove(object(), kRest, 0.5f);
+      })
+      .then([this, k] {
+        if (k < 2) {
+          station::pointHint(packing::kOnHandle);
+          if (SceneObject* next = (k == 0 ? back1 : back2).get()) next->setActive(true);
+        } else {
+          station::hideHint();
+        }
+        i += 1;
+        station::setCollider(&object(), true);
+        if (k == 2) invoke("loader", 1.0f);
+      })
+      .start();
 }
 
 void HandleOn::loader() {
   if (SceneObject* rack = engine().find("Bottles")) rack->transform().setPosition({kLoadingRackX, 0, 0});
   SceneObject* camera = engine().find("Main Camera");
-  if (!camera) return;
-  packing::then(engine().tweens().moveAxis(*camera, Axis::X, kLoadingCameraX, 2.0f), Handle<HandleOn>(this),
-                &HandleOn::truckIn);
-}
-
-void HandleOn::truckIn() {
   SceneObject* car = engine().find("MiniGame2/Car");
-  if (!car) return;
-  if (SoundSource* s = sound.get()) s->play();
-  packing::then(engine().tweens().localMoveAxis(*car, Axis::X, kTruckX, 3.0f), Handle<HandleOn>(this),
-                &HandleOn::truckArrived);
-}
-
-void HandleOn::truckArrived() {
-  if (SoundSource* s = sound.get()) s->stop();
-  if (SceneObject* car = engine().find("MiniGame2/Car"))
-    for (const char* wheel : {"Tire", "Tire (1)"})
-      if (SceneObject* w = car->findChild(wheel))
-        if (auto* a = w->get<AnimationPlayer>()) a->setEnabled(false);
-  for (const char* name : kBottleSets) packing::setCollider(packing::rackSet(name), true);
+  if (!camera || !car) return;
+  TweenEngine& tw = engine().tweens();
+  Handle<SceneObject> cam = camera, truck = car;
+  Sequence(*this)
+      .then([&tw, cam] { return cam ? tw.moveAxis(*cam.get(), Axis::X, kLoadingCameraX, 2.0f) : Tween(); })
+      .then([this, &tw, truck] {  // the truck drives in
+        if (SoundSource* s = sound.get()) s->play();
+        return truck ? tw.localMoveAxis(*truck.get(), Axis::X, kTruckX, 3.0f) : Tween();
+      })
+      .then([this, truck] {
+        if (SoundSource* s = sound.get()) s->stop();
+        if (SceneObject* t = truck.get())
+          for (const char* wheel : {"Tire", "Tire (1)"})
+            if (SceneObject* w = t->findChild(wheel)) station::stopIdle(*w);
+        for (const char* name : packing::kBottleSets) station::setCollider(packing::rackSet(name), true);
+      })
+      .start();
 }
 
 }  // namespace fizz

@@ -34,18 +34,8 @@ class HandleOn : public Script {
   void loader();
 
  private:
-  void armDown();
-  void lift();
-  void carry();
-  void setDown();
-  void box();
-  void ret();
-  void releaseHandle();
-  void cycleDone();
-  void truckIn();
-  void truckArrived();
-  SceneObject* set() const;  // the set of the cycle under way
-  int i = 0;                 // packing cycles finished
+  void cycle(int k);
+  int i = 0;  // packing cycles finished
 };
 
 }  // namespace fizz

@@ -1,23 +1,50 @@
-// The first screw's tightening, one tween per step; each step starts the
-// next when its tween completes (the turn is a 1 s tween to where the
-// screwdriver already is, after 2 s: it holds the screw for 3 s).
+// The first screw and the tightening both screws share. The turn is a 1 s
+// tween to where the screwdriver already is, after 2 s: it holds the screw
+// for 3 s while the screw turns.
 #include "packing/Screw1.h"
 
 #include "packing/DragScrew.h"
-#include "packing/packing_ops.h"
+#include "packing/hints.h"
 #include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
-#include "shell/Indicator.h"
+#include "platform/sequence.h"
+#include "station/ops.h"
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Screw1);
+
 bool Screw1::screw1 = false;
 
-void screwing::animate(SceneObject& screwObject, SceneObject* turning, bool on) {
+namespace {
+// The screw's own animation and that of its turning part.
+void animate(SceneObject& screwObject, SceneObject* turning, bool on) {
   if (auto* a = screwObject.get<AnimationPlayer>()) a->setEnabled(on);
   if (turning)
     if (auto* a = turning->get<AnimationPlayer>()) a->setEnabled(on);
+}
+}  // namespace
+
+Sequence& screwing::tighten(Sequence& story, Script& owner, SceneObject& driver, Vec3 atScrew,
+                            Handle<SceneObject> turning, Handle<SoundSource> sound, void (*tight)(Script&)) {
+  TweenEngine& tw = owner.engine().tweens();
+  Handle<SceneObject> d = &driver;
+  Script* self = &owner;  // the sequence ends with its owner, so `self` is alive in every step
+  return story.then([&tw, d, atScrew] { return d ? tw.localMove(*d.get(), atScrew, 1.0f) : Tween(); })
+      .then([&tw, d] { return d ? tw.localRotate(*d.get(), kTilted, 1.0f) : Tween(); })
+      .then([&tw, d, self, turning, sound] {
+        if (SoundSource* s = sound.get()) s->play();
+        animate(self->object(), turning.get(), true);
+        return d ? tw.localRotate(*d.get(), kTilted, 1.0f).delay(2.0f) : Tween();
+      })
+      .then([&tw, d, self, turning, sound, tight] {
+        if (SoundSource* s = sound.get()) s->stop();
+        animate(self->object(), turning.get(), false);
+        tight(*self);
+        return d ? tw.localRotate(*d.get(), kUpright, 1.0f) : Tween();
+      })
+      .then([&tw, d] { return d ? tw.localMove(*d.get(), kRest, 1.0f) : Tween(); });
 }
 
 void Screw1::describe(ClassBuilder<Screw1>& c) {
@@ -27,45 +54,16 @@ void Screw1::describe(ClassBuilder<Screw1>& c) {
 }
 
 void Screw1::touch(Collider& other) {
-  Indicator::hideTheHint();
+  station::hideHint();
   DragScrew::stop = false;
-  packing::setCollider(&object(), false);
-  driver_ = &other.object();
-  packing::then(engine().tweens().localMove(other.object(), kAtScrew, 1.0f), Handle<Screw1>(this), &Screw1::tilt);
-}
-
-void Screw1::tilt() {
-  if (SceneObject* d = driver_.get())
-    packing::then(engine().tweens().localRotate(*d, screwing::kTilted, 1.0f), Handle<Screw1>(this), &Screw1::turn);
-}
-
-void Screw1::turn() {
-  SceneObject* d = driver_.get();
-  if (!d) return;
-  if (SoundSource* s = sound.get()) s->play();
-  screwing::animate(object(), screw.get(), true);
-  packing::then(engine().tweens().localRotate(*d, screwing::kTilted, 1.0f).delay(2.0f), Handle<Screw1>(this),
-                &Screw1::untilt);
-}
-
-void Screw1::untilt() {
-  SceneObject* d = driver_.get();
-  if (!d) return;
-  if (SoundSource* s = sound.get()) s->stop();
-  screwing::animate(object(), screw.get(), false);
-  screw1 = true;
-  packing::then(engine().tweens().localRotate(*d, screwing::kUpright, 1.0f), Handle<Screw1>(this),
-                &Screw1::putBack);
-}
-
-void Screw1::putBack() {
-  if (SceneObject* d = driver_.get())
-    packing::then(engine().tweens().localMove(*d, screwing::kRest, 1.0f), Handle<Screw1>(this), &Screw1::done);
-}
-
-void Screw1::done() {
-  Indicator::pointTheHint({2.74f, -0.16f}, 0, {2.74f, 0});
-  DragScrew::stop = true;
+  station::setCollider(&object(), false);
+  Sequence story(*this);
+  screwing::tighten(story, *this, other.object(), kAtScrew, screw, sound, [](Script&) { screw1 = true; })
+      .then([] {
+        station::pointHint(packing::kOnScrewdriver);
+        DragScrew::stop = true;
+      })
+      .start();
 }
 
 }  // namespace fizz

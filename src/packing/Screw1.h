@@ -9,6 +9,8 @@
 
 namespace fizz {
 
+class Sequence;
+
 class Screw1 : public Script {
   FIZZ_SCRIPT(Screw1)
  public:
@@ -23,23 +25,18 @@ class Screw1 : public Script {
 
   static void describe(ClassBuilder<Screw1>& c);
   void touch(Collider& other) override;
-
- private:
-  void tilt();
-  void turn();
-  void untilt();
-  void putBack();
-  void done();
-  Handle<SceneObject> driver_;  // the screwdriver being used
 };
 
-// The tightening's angles and the screwdriver's rest place, shared by both screws.
+// The tightening both screws run on the screwdriver, told by the screw
+// `owner`: steps 1 to 5 (onto the screw, tilt, 3 s turn with the sound and
+// the animations, tilt back, to the rest place); `tight` runs at step 4 and
+// the caller adds step 6. Positions and angles are local to its parent.
 namespace screwing {
 inline constexpr Vec3 kTilted{-0.455f, 35.652f, 30.09f};
 inline constexpr Vec3 kUpright{0, 0, 29.476f};
 inline constexpr Vec3 kRest{2.25f, 1.09f, 0};
-// Shows or stops the screw's own animation and that of its turning part.
-void animate(SceneObject& screwObject, SceneObject* turning, bool on);
+Sequence& tighten(Sequence& story, Script& owner, SceneObject& driver, Vec3 atScrew, Handle<SceneObject> turning,
+                  Handle<SoundSource> sound, void (*tight)(Script&));
 }  // namespace screwing
 
 }  // namespace fizz

@@ -24,15 +24,8 @@ class Screw2 : public Script {
   void frame() override;
 
  private:
-  void tilt();
-  void turn();
-  void untilt();
-  void putBack();
-  void done();
-  void repaired();
-  bool screw2 = false;  // this screw is tight
+  bool screw2 = false;    // this screw is tight
   bool closing_ = false;  // the closing sequence has started
-  Handle<SceneObject> driver_;
 };
 
 }  // namespace fizz

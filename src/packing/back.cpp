@@ -2,14 +2,16 @@
 #include "packing/back.h"
 
 #include "packing/front.h"
-#include "packing/packing_ops.h"
+#include "station/ops.h"
 #include "platform/animation.h"
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(back);
+
 void doors::shut(SceneObject& door) {
   if (auto* a = door.get<AnimationPlayer>()) a->setEnabled(true);
-  packing::setCollider(&door, false);
+  station::setCollider(&door, false);
   front::a += 1;
 }
 

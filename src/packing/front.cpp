@@ -3,9 +3,12 @@
 
 #include "packing/back.h"
 #include "packing/packing_ops.h"
-#include "shell/Indicator.h"
+#include "station/ops.h"
+#include "station/hint.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(front);
 
 int front::a = 0;
 
@@ -20,7 +23,7 @@ void front::press() { doors::shut(object()); }
 
 void front::frame() {
   if (a != 2) return;
-  Indicator::hideTheHint();
+  station::hideHint();
   packing::clearLoadingFlags();
   if (SoundSource* s = complete.get()) s->play();
   if (SceneObject* p = particle.get()) p->setActive(true);

@@ -7,6 +7,8 @@
 
 #include "packing/Drag.h"
 #include "packing/packing_ops.h"
+#include "platform/sequence.h"
+#include "station/ops.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -33,14 +35,14 @@ void restoreOrders(Fields f, int raise) {
 
 void press(SceneObject& set, Fields f) {
   const Vec3 at = set.transform().position();
-  f.offset = at - packing::pointerWorld(0);
+  f.offset = at - packing::pointerOnCameraPlane();
   f.objectInitialPosition = at;
   restoreOrders(f, 10);
 }
 
 void drag(SceneObject& set, Fields f, bool stop) {
   if (stop) return;
-  set.transform().setPosition(packing::pointerWorld(0) + f.offset);
+  set.transform().setPosition(packing::pointerOnCameraPlane() + f.offset);
 }
 
 void release(SceneObject& set, Fields f, bool stop) {
@@ -55,14 +57,19 @@ void touch(SceneObject& set, Collider& other, bool& stop, Handle<Script> owner) 
   Handle<BoxCollider> own = set.get<BoxCollider>();
   if (touched) touched->setEnabled(false);
   if (own) own->setEnabled(false);
-  packing::shiftLiveSprites(set, -20);
-  set.engine().tweens().localMove(set, kInTruck, 2.0f).onComplete([owner, touched, own] {
-    if (!owner.get()) return;
-    if (touched) touched->setEnabled(true);
-    if (own) own->setEnabled(false);
-    Drag::counter += 1;
-    Log::debug(std::to_string(Drag::counter));
-  });
+  station::shiftSprites(set, -20);
+  Script* script = owner.get();
+  if (!script) return;
+  Handle<SceneObject> s = &set;
+  Sequence(*script)
+      .then([s] { return s ? s.get()->engine().tweens().localMove(*s.get(), kInTruck, 2.0f) : Tween(); })
+      .then([touched, own] {
+        if (touched) touched->setEnabled(true);
+        if (own) own->setEnabled(false);
+        Drag::counter += 1;
+        Log::debug(std::to_string(Drag::counter));
+      })
+      .start();
 }
 
 }  // namespace fizz::setdrag

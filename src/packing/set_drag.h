@@ -28,7 +28,7 @@ void start(SceneObject& set, Fields f);
 void press(SceneObject& set, Fields f);
 void drag(SceneObject& set, Fields f, bool stop);
 void release(SceneObject& set, Fields f, bool stop);
-// Sets `stop` and starts the slide; `owner` is the drag script, whose death ends it.
+// Sets `stop` and starts the slide, a story of the drag script `owner`.
 void touch(SceneObject& set, Collider& other, bool& stop, Handle<Script> owner);
 
 }  // namespace fizz::setdrag
