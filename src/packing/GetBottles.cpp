@@ -42,6 +42,11 @@ void GetBottles::start() {
     }
   }
 
+  // A visit left in mid-cycle or mid-slide can leave the rack or a set still
+  // moving (they outlive the scene); this layout has the last word.
+  engine().tweens().pauseAll(*rack);
+  for (SceneObject* set : sets) engine().tweens().pauseAll(*set);
+
   if (auto* anim = sets[0]->get<AnimationPlayer>()) anim->setEnabled(false);
   for (const char* name : kBottles)
     if (SceneObject* b = sets[0]->findChild(name))
