@@ -80,6 +80,7 @@ struct LeavePoint {
   const char* name;
   void (PackingLeaveAnywhere::*reach)();
 };
+void PrintTo(const LeavePoint& p, std::ostream* os) { *os << p.name; }
 
 class PackingLeaveAnywhere : public PackingLeftover, public ::testing::WithParamInterface<LeavePoint> {
  public:
