@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeavePoint{"MidCycle", &PackingLeaveAnywhere::midCycle},
                       LeavePoint{"MidSlide", &PackingLeaveAnywhere::midSlide},
                       LeavePoint{"OneDoorShut", &PackingLeaveAnywhere::oneDoorShut}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& point) { return std::string(point.param.name); });
 
 }  // namespace
 }  // namespace fizz::test

@@ -148,7 +148,7 @@ TEST_P(PackingRepairOrder, RepairClosesFiveSecondsAfterTheFansStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherOrder, PackingRepairOrder, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "FirstScrewFirst" : "SecondScrewFirst"; });
+                         [](const auto& order) { return order.param ? "FirstScrewFirst" : "SecondScrewFirst"; });
 
 }  // namespace
 }  // namespace fizz::test
