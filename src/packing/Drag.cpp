@@ -18,9 +18,7 @@ void Drag::describe(ClassBuilder<Drag>& c) {
 }
 
 // Unlike the other two set drags, this one leaves its own flag alone at start.
-void Drag::start() {
-  setdrag::start(object(), fields());
-}
+void Drag::start() { setdrag::start(object(), fields()); }
 
 void Drag::press() { setdrag::press(object(), fields()); }
 void Drag::drag() { setdrag::drag(object(), fields(), stop); }

@@ -48,8 +48,9 @@ void HandleOn::cycle(int k) {
         station::setCollider(&object(), false);
         return tw.localMove(object(), kPulled, 0.5f);
       })
-      .then([&tw, a, alive] { return alive(a) ? tw.moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f) : Tween(); })  // arm down
-      .then([&tw, a, s, alive] {                                                   // lift
+      .then(
+          [&tw, a, alive] { return alive(a) ? tw.moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f) : Tween(); })  // arm down
+      .then([&tw, a, s, alive] {                                                                            // lift
         if (!alive(a) || !alive(s)) return Tween();
         tw.moveAxis(*a.get(), Axis::Y, kArmUp, 2.0f);
         return tw.localMoveAxis(*s.get(), Axis::Y, kSetLifted, 2.0f);

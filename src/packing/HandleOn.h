@@ -24,10 +24,10 @@ class HandleOn : public Script {
   static constexpr float kRackAfter[3] = {12.18f, 15.23f, 24.87f};
   static constexpr float kLoadingRackX = 18.59f, kLoadingCameraX = 9.53f, kTruckX = 3;
 
-  Handle<SceneObject> machine;        // the packing arm
-  Handle<SceneObject> back1, back2;   // empty boxes for the second and third set
-  Handle<SoundSource> sound;          // the truck driving in
-  Handle<SoundSource> machineSound;   // the machine during a cycle
+  Handle<SceneObject> machine;       // the packing arm
+  Handle<SceneObject> back1, back2;  // empty boxes for the second and third set
+  Handle<SoundSource> sound;         // the truck driving in
+  Handle<SoundSource> machineSound;  // the machine during a cycle
 
   static void describe(ClassBuilder<HandleOn>& c);
   void press() override;

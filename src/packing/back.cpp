@@ -2,8 +2,8 @@
 #include "packing/back.h"
 
 #include "packing/front.h"
-#include "station/ops.h"
 #include "platform/animation.h"
+#include "station/ops.h"
 
 namespace fizz {
 

@@ -3,8 +3,8 @@
 
 #include "packing/back.h"
 #include "packing/packing_ops.h"
-#include "station/ops.h"
 #include "station/hint.h"
+#include "station/ops.h"
 
 namespace fizz {
 

@@ -11,9 +11,9 @@ namespace fizz {
 class front : public Script {
   FIZZ_SCRIPT(front)
  public:
-  Handle<SoundSource> complete;  // the station's success sound
-  Handle<SceneObject> particle;  // the success effect, hidden at start
-  Handle<SceneObject> nextscene; // the completion button, hidden at start
+  Handle<SoundSource> complete;   // the station's success sound
+  Handle<SceneObject> particle;   // the success effect, hidden at start
+  Handle<SceneObject> nextscene;  // the completion button, hidden at start
 
   // Doors tapped so far; reset only when it reaches 2.
   static int a;

@@ -7,11 +7,11 @@
 
 #include "packing/Drag.h"
 #include "packing/packing_ops.h"
-#include "platform/sequence.h"
-#include "station/ops.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sequence.h"
+#include "station/ops.h"
 
 namespace fizz::setdrag {
 

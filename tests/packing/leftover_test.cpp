@@ -5,10 +5,10 @@
 // it, so the doors arm after fewer new loads.
 #include "packing/Dra.h"
 #include "packing/Drag.h"
+#include "packing/MachineMiniGame.h"
 #include "packing/drag2.h"
 #include "packing/front.h"
 #include "packing/leftovers.h"
-#include "packing/MachineMiniGame.h"
 #include "packing/packing_support.h"
 #include "platform/collider.h"
 #include "shell/states.h"
@@ -131,15 +131,14 @@ TEST_P(PackingLeaveAnywhere, NextVisitPlaysThroughToTheEnd) {
   playToEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Packing, PackingLeaveAnywhere,
-    ::testing::Values(LeavePoint{"PanelOpen", &PackingLeaveAnywhere::openPanel},
-                      LeavePoint{"MidTightening", &PackingLeaveAnywhere::midTightening},
-                      LeavePoint{"AfterFirstScrew", &PackingLeaveAnywhere::afterFirstScrew},
-                      LeavePoint{"MidCycle", &PackingLeaveAnywhere::midCycle},
-                      LeavePoint{"MidSlide", &PackingLeaveAnywhere::midSlide},
-                      LeavePoint{"OneDoorShut", &PackingLeaveAnywhere::oneDoorShut}),
-    [](const auto& point) { return std::string(point.param.name); });
+INSTANTIATE_TEST_SUITE_P(Packing, PackingLeaveAnywhere,
+                         ::testing::Values(LeavePoint{"PanelOpen", &PackingLeaveAnywhere::openPanel},
+                                           LeavePoint{"MidTightening", &PackingLeaveAnywhere::midTightening},
+                                           LeavePoint{"AfterFirstScrew", &PackingLeaveAnywhere::afterFirstScrew},
+                                           LeavePoint{"MidCycle", &PackingLeaveAnywhere::midCycle},
+                                           LeavePoint{"MidSlide", &PackingLeaveAnywhere::midSlide},
+                                           LeavePoint{"OneDoorShut", &PackingLeaveAnywhere::oneDoorShut}),
+                         [](const auto& point) { return std::string(point.param.name); });
 
 }  // namespace
 }  // namespace fizz::test

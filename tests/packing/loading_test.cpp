@@ -53,7 +53,8 @@ TEST_F(PackingLoading, SetTouchingTheTruckStopsFollowingAndSlidesToItsPlaceTwent
   dragWithoutRelease(setGrip(0), {5.5f, -2.0f}, 5);
   release();
   EXPECT_GT(std::hypot(pos(kSets[0]).x - touchedAt.x, pos(kSets[0]).y - touchedAt.y), 0) << "it slides on";
-  EXPECT_LT(std::hypot(pos(kSets[0]).x - touchedAt.x, pos(kSets[0]).y - touchedAt.y), 0.6f) << "neither following the pointer nor jumping back";
+  EXPECT_LT(std::hypot(pos(kSets[0]).x - touchedAt.x, pos(kSets[0]).y - touchedAt.y), 0.6f)
+      << "neither following the pointer nor jumping back";
   seconds(2.05f);
   EXPECT_NEAR(need(kSets[0]).transform().localPosition().x, -7.26f, 1e-4);
   EXPECT_NEAR(need(kSets[0]).transform().localPosition().y, 0.71f, 1e-4);

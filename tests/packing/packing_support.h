@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "packing/DragScrew.h"
 #include "packing/Dra.h"
 #include "packing/Drag.h"
+#include "packing/DragScrew.h"
 #include "packing/drag2.h"
 #include "packing/hints.h"
 #include "platform/animation.h"
