@@ -38,47 +38,48 @@ void HandleOn::cycle(int k) {
   SceneObject* set = packing::rackSet(packing::kBottleSets[k]);
   SceneObject* rack = engine().find("Bottles");
   if (!arm || !set || !rack) return;  // the station needs its arm and the rack's sets
-  TweenEngine& tw = engine().tweens();
   Handle<SceneObject> a = arm, s = set, r = rack;
-  // A step whose object is gone ends the cycle (an empty wait goes on).
+  // The rack outlives the scene and an object may go: a step whose object
+  // is gone skips its motion (an empty wait goes straight on).
   auto alive = [](const Handle<SceneObject>& h) { return h.get() != nullptr; };
   Sequence(*this)
-      .then([this, &tw] {  // pull
+      .then([this] {  // pull
         if (SoundSource* m = machineSound.get()) m->play();
         station::setCollider(&object(), false);
-        return tw.localMove(object(), kPulled, 0.5f);
+        return engine().tweens().localMove(object(), kPulled, 0.5f);
       })
-      .then(
-          [&tw, a, alive] { return alive(a) ? tw.moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f) : Tween(); })  // arm down
-      .then([&tw, a, s, alive] {                                                                            // lift
+      .then([this, a, alive] {
+        return alive(a) ? engine().tweens().moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f) : Tween();
+      })                           // arm down
+      .then([this, a, s, alive] {  // lift
         if (!alive(a) || !alive(s)) return Tween();
-        tw.moveAxis(*a.get(), Axis::Y, kArmUp, 2.0f);
-        return tw.localMoveAxis(*s.get(), Axis::Y, kSetLifted, 2.0f);
+        engine().tweens().moveAxis(*a.get(), Axis::Y, kArmUp, 2.0f);
+        return engine().tweens().localMoveAxis(*s.get(), Axis::Y, kSetLifted, 2.0f);
       })
-      .then([&tw, a, s, k, alive] {  // carry
+      .then([this, a, s, k, alive] {  // carry
         if (!alive(a) || !alive(s)) return Tween();
-        tw.localMoveAxis(*s.get(), Axis::X, kPackedX[k], 2.0f);
-        return tw.moveAxis(*a.get(), Axis::X, kArmPacking, 2.0f);
+        engine().tweens().localMoveAxis(*s.get(), Axis::X, kPackedX[k], 2.0f);
+        return engine().tweens().moveAxis(*a.get(), Axis::X, kArmPacking, 2.0f);
       })
-      .then([&tw, a, s, alive] {  // set down
+      .then([this, a, s, alive] {  // set down
         if (!alive(a)) return Tween();
-        tw.moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f);
-        return alive(s) ? tw.localMoveAxis(*s.get(), Axis::Y, kSetDown, 2.0f) : Tween();
+        engine().tweens().moveAxis(*a.get(), Axis::Y, kArmDown, 2.0f);
+        return alive(s) ? engine().tweens().localMoveAxis(*s.get(), Axis::Y, kSetDown, 2.0f) : Tween();
       })
-      .then([this, &tw, a, s, k] {  // box: the waiting box gives way to the set's own
+      .then([this, a, s, k] {  // box: the waiting box gives way to the set's own
         SceneObject* waiting = k == 0 ? engine().find("Back") : (k == 1 ? back1 : back2).get();
         if (waiting) engine().destroy(*waiting);
         if (SceneObject* own = s ? s.get()->findChild(packing::kSetBoxes[k]) : nullptr) own->setActive(true);
-        return a ? tw.moveAxis(*a.get(), Axis::Y, kArmUp, 2.0f) : Tween();
+        return a ? engine().tweens().moveAxis(*a.get(), Axis::Y, kArmUp, 2.0f) : Tween();
       })
-      .then([&tw, a, r, k, alive] {  // return, while the rack brings the next set
-        if (alive(r)) tw.moveAxis(*r.get(), Axis::X, kRackAfter[k], 2.0f);
-        return alive(a) ? tw.moveAxis(*a.get(), Axis::X, kArmHome, 2.0f) : Tween();
+      .then([this, a, r, k, alive] {  // return, while the rack brings the next set
+        if (alive(r)) engine().tweens().moveAxis(*r.get(), Axis::X, kRackAfter[k], 2.0f);
+        return alive(a) ? engine().tweens().moveAxis(*a.get(), Axis::X, kArmHome, 2.0f) : Tween();
       })
-      .then([this, &tw] {  // release
+      .then([this] {  // release
         if (SoundSource* m = machineSound.get()) m->stop();
         SoundManager::playRandomCheerUp();
-        return tw.localMove(object(), kRest, 0.5f);
+        return engine().tweens().localMove(object(), kRest, 0.5f);
       })
       .then([this, k] {
         if (k < 2) {
@@ -99,13 +100,14 @@ void HandleOn::loader() {
   SceneObject* camera = engine().find("Main Camera");
   SceneObject* car = engine().find("MiniGame2/Car");
   if (!camera || !car) return;
-  TweenEngine& tw = engine().tweens();
   Handle<SceneObject> cam = camera, truck = car;
   Sequence(*this)
-      .then([&tw, cam] { return cam ? tw.moveAxis(*cam.get(), Axis::X, kLoadingCameraX, 2.0f) : Tween(); })
-      .then([this, &tw, truck] {  // the truck drives in
+      .then([this, cam] {
+        return cam ? engine().tweens().moveAxis(*cam.get(), Axis::X, kLoadingCameraX, 2.0f) : Tween();
+      })
+      .then([this, truck] {  // the truck drives in
         if (SoundSource* s = sound.get()) s->play();
-        return truck ? tw.localMoveAxis(*truck.get(), Axis::X, kTruckX, 3.0f) : Tween();
+        return truck ? engine().tweens().localMoveAxis(*truck.get(), Axis::X, kTruckX, 3.0f) : Tween();
       })
       .then([this, truck] {
         if (SoundSource* s = sound.get()) s->stop();

@@ -28,23 +28,23 @@ void animate(SceneObject& screwObject, SceneObject* turning, bool on) {
 
 Sequence& screwing::tighten(Sequence& story, Script& owner, SceneObject& driver, Vec3 atScrew,
                             Handle<SceneObject> turning, Handle<SoundSource> sound, void (*tight)(Script&)) {
-  TweenEngine& tw = owner.engine().tweens();
-  Handle<SceneObject> d = &driver;
   Script* self = &owner;  // the sequence ends with its owner, so `self` is alive in every step
-  return story.then([&tw, d, atScrew] { return d ? tw.localMove(*d.get(), atScrew, 1.0f) : Tween(); })
-      .then([&tw, d] { return d ? tw.localRotate(*d.get(), kTilted, 1.0f) : Tween(); })
-      .then([&tw, d, self, turning, sound] {
+  Handle<SceneObject> d = &driver;
+  return story
+      .then([self, d, atScrew] { return d ? self->engine().tweens().localMove(*d.get(), atScrew, 1.0f) : Tween(); })
+      .then([self, d] { return d ? self->engine().tweens().localRotate(*d.get(), kTilted, 1.0f) : Tween(); })
+      .then([self, d, turning, sound] {
         if (SoundSource* s = sound.get()) s->play();
         animate(self->object(), turning.get(), true);
-        return d ? tw.localRotate(*d.get(), kTilted, 1.0f).delay(2.0f) : Tween();
+        return d ? self->engine().tweens().localRotate(*d.get(), kTilted, 1.0f).delay(2.0f) : Tween();
       })
-      .then([&tw, d, self, turning, sound, tight] {
+      .then([self, d, turning, sound, tight] {
         if (SoundSource* s = sound.get()) s->stop();
         animate(self->object(), turning.get(), false);
         tight(*self);
-        return d ? tw.localRotate(*d.get(), kUpright, 1.0f) : Tween();
+        return d ? self->engine().tweens().localRotate(*d.get(), kUpright, 1.0f) : Tween();
       })
-      .then([&tw, d] { return d ? tw.localMove(*d.get(), kRest, 1.0f) : Tween(); });
+      .then([self, d] { return d ? self->engine().tweens().localMove(*d.get(), kRest, 1.0f) : Tween(); });
 }
 
 void Screw1::describe(ClassBuilder<Screw1>& c) {
