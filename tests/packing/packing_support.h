@@ -21,20 +21,20 @@
 
 namespace fizz::test {
 
-inline const char* const kSets[] = {"Bottles/BottleSet1", "Bottles/BottleSet1 (1)", "Bottles/BottleSet1 (2)"};
-inline const char* const kBoxes[] = {"Bottles/BottleSet1/Back", "Bottles/BottleSet1 (1)/Back (1)",
-                                     "Bottles/BottleSet1 (2)/Back (1)"};
-inline constexpr Vec2 kScrew1{1.875f, -0.51f}, kScrew2{-1.495f, -0.52f};
-// Up, across above the first screw (the shaft hangs down and right of the
-// grip) and down onto the second.
-inline const std::vector<Vec2> kWayToScrew2{{2.8f, 1.8f}, {-1.6f, 1.8f}, kScrew2};
-inline constexpr const char* kScrewdriver = "MiniGame/Tools/Screwdriver";
-inline constexpr const char* kHandle = "Controls/Handle";
-inline constexpr const char* kCar = "MiniGame2/Car";
-inline constexpr const char* kTrigger = "MiniGame2/Car/Loading Trigger";
-
 class PackingTest : public StationTest {
  protected:
+  static constexpr const char* kSets[3] = {"Bottles/BottleSet1", "Bottles/BottleSet1 (1)", "Bottles/BottleSet1 (2)"};
+  static constexpr const char* kBoxes[3] = {"Bottles/BottleSet1/Back", "Bottles/BottleSet1 (1)/Back (1)",
+                                            "Bottles/BottleSet1 (2)/Back (1)"};
+  static constexpr Vec2 kScrew1{1.875f, -0.51f}, kScrew2{-1.495f, -0.52f};
+  // Up, across above the first screw (the shaft hangs down and right of the
+  // grip) and down onto the second.
+  inline static const std::vector<Vec2> kWayToScrew2{{2.8f, 1.8f}, {-1.6f, 1.8f}, kScrew2};
+  static constexpr const char* kScrewdriver = "MiniGame/Tools/Screwdriver";
+  static constexpr const char* kHandle = "Controls/Handle";
+  static constexpr const char* kCar = "MiniGame2/Car";
+  static constexpr const char* kTrigger = "MiniGame2/Car/Loading Trigger";
+
   void SetUp() override {
     StationTest::SetUp();
     makeKeptRack();

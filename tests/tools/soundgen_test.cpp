@@ -126,8 +126,9 @@ const char* const kExpectedClips[] = {
     "click", "pop", "whoosh", "splash", "pour", "sprinkle", "fizz", "bubbles", "water_flow", "machine_hum",
     "flame", "freeze", "success", "praise", "plop", "tick", "stir", "engine", "crank", "horn",
     "clink", "thud",
-    "label_machine", "switch_flip",           // Labeling
-    "screwing", "fan_whirr", "door_shut",     // Packing
+    "label_machine", "switch_flip",  // Labeling
+    "bottle_fill",                   // bottleFilling
+    "screwing", "fan_whirr", "door_shut",  // Packing
     "music", "cheer1", "cheer2", "cheer3", "cheer4", "cheer5", "cheer6"};
 
 // Every promise clips.json makes about a folder of clips.

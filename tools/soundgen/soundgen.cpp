@@ -62,6 +62,8 @@ std::vector<Clip> effectClips() {
       // Labeling station
       {"label_machine", Kind::Loop, labeling::labelMachine},
       {"switch_flip", Kind::OneShot, labeling::switchFlip},
+      // Bottle filling station.
+      {"bottle_fill", Kind::OneShot, effects::bottleFill},
       // Packing station.
       {"screwing", Kind::Loop, effects::screwing},      {"fan_whirr", Kind::Loop, effects::fanWhirr},
       {"door_shut", Kind::OneShot, effects::doorShut},
