@@ -128,6 +128,7 @@ const char* const kExpectedClips[] = {
     "clink", "thud",
     "label_machine", "switch_flip",  // Labeling
     "bottle_fill",                   // bottleFilling
+    "screwing", "fan_whirr", "door_shut",  // Packing
     "pick_up", "not_yet", "press_button",  // touch answers
     "music", "cheer1", "cheer2", "cheer3", "cheer4", "cheer5", "cheer6"};
 

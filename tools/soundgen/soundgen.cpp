@@ -64,6 +64,9 @@ std::vector<Clip> effectClips() {
       {"switch_flip", Kind::OneShot, labeling::switchFlip},
       // Bottle filling station.
       {"bottle_fill", Kind::OneShot, effects::bottleFill},
+      // Packing station.
+      {"screwing", Kind::Loop, effects::screwing},      {"fan_whirr", Kind::Loop, effects::fanWhirr},
+      {"door_shut", Kind::OneShot, effects::doorShut},
   };
   // Touch answers of the Processing station and the shell.
   const Entry touchEntries[] = {
