@@ -80,6 +80,17 @@ Targets labelingTargets() {
   };
 }
 
+Targets packingTargets() {
+  return {
+      {"(0.51, 0.72)", {"Packing Machine"}},
+      {"(2.74, -0.16)", {"MiniGame/Tools/Screwdriver"}},
+      // While the screwdriver is held: the sweep across the panel towards the screws.
+      {"(0.43, -1.16)", {"MiniGame"}},
+      {"(-2.17, -1.59)", {"Controls/Handle"}},
+      {"(7.92, -0.26)", {"MiniGame2/Car/Back Door", "MiniGame2/Car/Front Door"}},
+  };
+}
+
 std::vector<ScenePlay> plays() {
   std::vector<ScenePlay> out = {
       {"Main Menu", "", "LevelSelection", {}},
@@ -92,9 +103,10 @@ std::vector<ScenePlay> plays() {
       // The three fillings point at the head; capping and the completion
       // button come without a hint.
       {"bottleFilling", "", "LoadingScene", {{"(-0.43, 0.01)", {"Filler Head"}}}, "Labeling"},
+      {"Packing", "", "LoadingScene", packingTargets(), "Labeling"},
   };
   // The stations still standing in: the hand taps the completion button.
-  for (const char* scene : {"Packing", "Delivery", "DeliverySubScene"})
+  for (const char* scene : {"Delivery", "DeliverySubScene"})
     out.push_back({scene, "", "LoadingScene", {{"*", {"Next Button", "next"}}}});
   return out;
 }
