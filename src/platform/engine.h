@@ -173,7 +173,6 @@ class Engine {
 
  private:
   friend class SceneObject;
-  friend class SceneBuilder;
 
   struct Delayed {
     Handle<Script> script;
@@ -199,7 +198,6 @@ class Engine {
   void collectScripts();
   void runStarts();
   void processInput();
-  void routePress(Vec2 screen);
   void deliverTouches();
   void runDelayed();
   void buildDrawList();
