@@ -112,6 +112,8 @@ class Replayer {
   std::uint64_t frames() const { return frames_; }
 
  private:
+  bool openChecked(const std::string& file);
+  bool stepChecked();
   bool nextEntry(nlohmann::json& entry);
   bool fail(const std::string& why);
 

@@ -13,6 +13,7 @@
 
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
@@ -27,6 +28,7 @@
 namespace fizz {
 namespace {
 Engine* gCurrent = nullptr;
+constexpr std::size_t kMaxListBytes = 1u << 20;  // the project and sound clip lists
 
 bool safeRelative(std::string_view rel) {
   if (rel.empty() || rel.front() == '/') return false;
@@ -122,10 +124,13 @@ bool Engine::loadProject() {
     Log::error("scenes/project.json not found in the data folders");
     return false;
   }
-  std::ifstream in(file);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::error(file + ": not a JSON object");
+  nlohmann::json j;
+  if (std::string why; !readJsonFile(file, j, why, kMaxListBytes)) {
+    Log::error(file + ": " + why);
+    return false;
+  }
+  if (!j.is_object()) {
+    Log::error(file + ": /: not a JSON object");
     return false;
   }
   scenes_.clear();
@@ -148,9 +153,9 @@ bool Engine::loadProject() {
   }
   // Sound clips made at build time: assets/sound/clips.json.
   if (const std::string clips = resolveData("assets/sound/clips.json"); !clips.empty()) {
-    std::ifstream cin(clips);
-    nlohmann::json c = nlohmann::json::parse(cin, nullptr, false);
-    if (!c.is_discarded() && c.contains("clips") && c["clips"].is_object()) {
+    nlohmann::json c;
+    std::string why;
+    if (readJsonFile(clips, c, why, kMaxListBytes) && c.is_object() && c.contains("clips") && c["clips"].is_object()) {
       const std::string folder = std::filesystem::path(clips).parent_path().string();
       for (auto& [name, info] : c["clips"].items()) {
         if (!info.is_object() || !info.contains("file") || !info["file"].is_string()) continue;
@@ -160,7 +165,7 @@ bool Engine::loadProject() {
         ClipRegistry::add(name, ci);
       }
     } else {
-      Log::warn(clips + ": not a clip list; sounds are silent");
+      Log::warn(clips + ": " + (why.empty() ? "not a clip list" : why) + "; sounds are silent");
     }
   } else {
     Log::warn("assets/sound/clips.json not found; sounds are silent");

@@ -15,6 +15,7 @@
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/script.h"
 #include "platform/sound.h"
@@ -28,6 +29,8 @@ using nlohmann::json;
 namespace {
 constexpr std::uintmax_t kMaxSceneBytes = 16u << 20;
 constexpr int kMaxPrefabDepth = 16;
+// Objects nested in objects (across prefabs); the builder recurses once per level.
+constexpr int kMaxObjectDepth = 256;
 
 std::map<std::string, ComponentLoader>& loaders() {
   static std::map<std::string, ComponentLoader> m;
@@ -56,15 +59,7 @@ bool readText(const std::string& path, std::string& out, std::string& why) {
   return true;
 }
 
-bool parseJson(const std::string& text, json& out, std::string& why) {
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::parse_error& e) {
-    why = std::string("not valid JSON: ") + e.what();
-    return false;
-  }
-}
+bool parseJson(const std::string& text, json& out, std::string& why) { return parseJsonInput(text, out, why); }
 
 // Natural size of an SVG picture in world units (100 px = 1 unit), from its
 // width/height attributes or its viewBox; 1 x 1 when it cannot be read.
@@ -165,6 +160,7 @@ class Builder {
 
   Engine& engine_;
   LoadContext& ctx_;
+  int level_ = 0;  // objects being built, outermost first
 };
 
 bool Builder::transform(SceneObject& o, const json& j, const std::string& ptr) {
@@ -243,6 +239,14 @@ std::unique_ptr<SceneObject> Builder::prefab(const json& j, const std::string& p
 }
 
 std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& ptr, int depth) {
+  if (level_ >= kMaxObjectDepth) {
+    ctx_.error(ptr, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return nullptr;
+  }
+  struct Level {
+    int& n;
+    ~Level() { --n; }
+  } level{++level_};
   if (!j.is_object()) {
     ctx_.error(ptr, "an object must be a JSON object, found " + jsonKind(j));
     return nullptr;
@@ -556,7 +560,12 @@ std::string jsonKind(const json& j) {
     case json::value_t::string: return "a text";
     case json::value_t::array: return "an array";
     case json::value_t::object: return "an object";
-    case json::value_t::number_float: return "a number with a fraction";
+    case json::value_t::number_float: {
+      // Whole numbers too large for 64 bits arrive as floating point.
+      const double d = j.get<double>();
+      return std::abs(d) >= 9007199254740992.0 && std::floor(d) == d ? "a whole number out of range"
+                                                                      : "a number with a fraction";
+    }
     case json::value_t::discarded: return "nothing";
     default: return "a number";
   }
@@ -737,14 +746,19 @@ std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const st
     ctx.error("/objects", "a scene file needs an \"objects\" array");
     return {};
   }
-  Builder b(engine, ctx);
-  const json& objs = doc["objects"];
-  for (std::size_t i = 0; i < objs.size(); ++i)
-    if (auto o = b.object(objs[i], "/objects/" + std::to_string(i), 0)) roots.push_back(std::move(o));
-  if (!ctx.ok()) return {};
-  std::vector<SceneObject*> raw;
-  for (auto& r : roots) raw.push_back(r.get());
-  ctx.resolveRefs(raw);
+  try {
+    Builder b(engine, ctx);
+    const json& objs = doc["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i)
+      if (auto o = b.object(objs[i], "/objects/" + std::to_string(i), 0)) roots.push_back(std::move(o));
+    if (!ctx.ok()) return {};
+    std::vector<SceneObject*> raw;
+    for (auto& r : roots) raw.push_back(r.get());
+    ctx.resolveRefs(raw);
+  } catch (const nlohmann::json::exception& e) {
+    // A value the typed readers let through that the JSON library refuses.
+    ctx.error("", "cannot read the scene: " + jsonReason(e));
+  }
   if (!ctx.ok()) return {};
   return roots;
 }

@@ -216,7 +216,7 @@ std::vector<DamagedCase> damagedCases() {
       {"beyond 64 bits", head + "18446744073709551616}}", "is not an integer"},
       {"byte key not hex", R"({"version": 1, "byteKeys": {"zz": 1}})", "not hex"},
       {"byte key odd length", R"({"version": 1, "byteKeys": {"abc": 1}})", "not hex"},
-      {"deeply nested value", head + std::string(200000, '[') + std::string(200000, ']') + "}}", "not an integer"},
+      {"deeply nested value", head + std::string(200000, '[') + std::string(200000, ']') + "}}", "nested deeper than"},
       {"too large", R"({"version": 1, "ints": {}})" + std::string(Settings::kMaxFileBytes, ' '), "too large"},
   };
 }
