@@ -23,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app_identity.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
 
@@ -272,7 +273,8 @@ std::unique_ptr<Settings> Settings::inMemory() { return std::unique_ptr<Settings
 std::string Settings::defaultFolder() {
   if (const char* dir = std::getenv("FIZZ_DATA_DIR"); dir && *dir) return dir;
   // Relative XDG_DATA_HOME values are invalid and ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/fizzworks";
+  const std::string& app = appIdentity().name;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/" + app;
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h) {
     home = h;
@@ -284,7 +286,7 @@ std::string Settings::defaultFolder() {
       home = found->pw_dir;
   }
   if (home.empty()) return {};
-  return home + "/.local/share/fizzworks";
+  return home + "/.local/share/" + app;
 }
 
 int Settings::getInt(std::string_view key, int defaultValue) const {

@@ -36,8 +36,8 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
-  // FIZZ_DATA_DIR if set; else $XDG_DATA_HOME/fizzworks; else
-  // ~/.local/share/fizzworks. "" when no home folder can be found.
+  // FIZZ_DATA_DIR if set; else $XDG_DATA_HOME/<app>; else
+  // ~/.local/share/<app> (<app>: appIdentity().name). "" when no home folder can be found.
   static std::string defaultFolder();
 
   int getInt(std::string_view key, int defaultValue = 0) const;
