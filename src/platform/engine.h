@@ -61,6 +61,13 @@ struct EngineConfig {
   Vec2 windowSize{1500, 1000};
 };
 
+struct SceneRequest {
+  enum class When { EndOfFrame, EndOfNextFrame, Now };
+  std::string name;  // a scene of the list; with `file`: the scene's name ("" = the file's stem)
+  std::string file;  // a scene file of its own (a path), instead of the list's file
+  When when = When::EndOfFrame;
+};
+
 // Old-to-new pairs of a subtree copy, for pointing references into the copy.
 struct RefMap {
   std::vector<std::pair<SceneObject*, SceneObject*>> objects;
@@ -89,15 +96,15 @@ class Engine {
   const SceneEntry* sceneEntry(std::string_view name) const;
 
   // --- Scenes ---------------------------------------------------------------
-  // Requests: the load happens at the end of this frame (async: of the next).
-  // False, with a logged reason, for a name not in the scene list.
-  bool loadScene(std::string_view name);
-  bool loadSceneAsync(std::string_view name);
-  // Loads a scene file at the end of the frame (headless runner, tests).
-  void loadSceneFile(std::string path, std::string sceneName = {});
-  // Loads now, outside a frame (tests and the driver set-up). False on error.
-  bool loadSceneNow(std::string_view name);
-  bool loadSceneFileNow(const std::string& path, std::string sceneName = {});
+  // The one way to load a scene: a scene of the build's list by name, or a
+  // scene file of its own; at the end of this frame, at the end of the next
+  // (the renderer may prepare meanwhile: onSceneRequested), or now, outside
+  // a frame (tests, the driver's set-up). False, with a logged reason, for a
+  // name not in the list; a load now is also false when the file fails.
+  bool load(const SceneRequest& request);
+  // Shorthands of load() for the two common cases.
+  bool loadScene(std::string_view name) { return load({std::string(name)}); }
+  bool loadSceneNow(std::string_view name) { return load({std::string(name), {}, SceneRequest::When::Now}); }
   const std::string& sceneName() const { return sceneName_; }
   std::uint64_t scenesLoaded() const { return scenesLoaded_; }
   // Keeps a root object (and its subtree) across scene loads.
@@ -203,7 +210,7 @@ class Engine {
   void buildDrawList();
   void endOfFrame();
   void destroyNow(SceneObject& object);
-  void performLoad(const PendingLoad& load);
+  bool performLoad(const PendingLoad& load);
   bool buildScene(const std::string& file, const std::string& sceneName);
   void runAwakeQueue();
   void advanceComponents(float dt);

@@ -120,52 +120,37 @@ const SceneEntry* Engine::sceneEntry(std::string_view name) const {
 
 // --- Scenes ------------------------------------------------------------------
 
-bool Engine::loadScene(std::string_view name) {
-  const SceneEntry* e = sceneEntry(name);
-  if (!e) {
-    Log::warn("scene \"" + std::string(name) + "\" is not in the build's scene list");
-    return false;
+bool Engine::load(const SceneRequest& request) {
+  PendingLoad load;
+  if (!request.file.empty()) {
+    load.name = request.name.empty() ? std::filesystem::path(request.file).stem().string() : request.name;
+    load.file = request.file;
+    load.fullPath = true;
+  } else {
+    const SceneEntry* e = sceneEntry(request.name);
+    if (!e) {
+      Log::warn("scene \"" + request.name + "\" is not in the build's scene list");
+      return false;
+    }
+    load.name = e->name;
+    load.file = e->file;
   }
-  pendingLoads_.push_back({e->name, e->file, 0});
+  switch (request.when) {
+    case SceneRequest::When::Now:
+      return performLoad(load);
+    case SceneRequest::When::EndOfNextFrame:
+      load.framesLeft = 1;
+      pendingLoads_.push_back(load);
+      if (onSceneRequested) onSceneRequested(load.name);
+      return true;
+    case SceneRequest::When::EndOfFrame:
+      break;
+  }
+  pendingLoads_.push_back(std::move(load));
   return true;
 }
 
-bool Engine::loadSceneAsync(std::string_view name) {
-  const SceneEntry* e = sceneEntry(name);
-  if (!e) {
-    Log::warn("scene \"" + std::string(name) + "\" is not in the build's scene list");
-    return false;
-  }
-  pendingLoads_.push_back({e->name, e->file, 1});
-  if (onSceneRequested) onSceneRequested(e->name);
-  return true;
-}
-
-void Engine::loadSceneFile(std::string path, std::string sceneName) {
-  if (sceneName.empty()) sceneName = std::filesystem::path(path).stem().string();
-  pendingLoads_.push_back({std::move(sceneName), std::move(path), 0, true});
-}
-
-bool Engine::loadSceneNow(std::string_view name) {
-  const SceneEntry* e = sceneEntry(name);
-  if (!e) {
-    Log::warn("scene \"" + std::string(name) + "\" is not in the build's scene list");
-    return false;
-  }
-  const std::string file = resolveData(e->file);
-  if (file.empty()) {
-    Log::error("scene \"" + e->name + "\": file " + e->file + " not found");
-    return false;
-  }
-  return buildScene(file, e->name);
-}
-
-bool Engine::loadSceneFileNow(const std::string& path, std::string sceneName) {
-  if (sceneName.empty()) sceneName = std::filesystem::path(path).stem().string();
-  return buildScene(path, sceneName);
-}
-
-void Engine::performLoad(const PendingLoad& load) {
+bool Engine::performLoad(const PendingLoad& load) {
   std::string file;
   if (load.fullPath) {
     file = load.file;
@@ -173,10 +158,10 @@ void Engine::performLoad(const PendingLoad& load) {
     file = resolveData(load.file);
     if (file.empty()) {
       Log::error("scene \"" + load.name + "\": file " + load.file + " not found; staying in \"" + sceneName_ + "\"");
-      return;
+      return false;
     }
   }
-  buildScene(file, load.name);
+  return buildScene(file, load.name);
 }
 
 bool Engine::buildScene(const std::string& file, const std::string& name) {

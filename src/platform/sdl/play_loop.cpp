@@ -148,7 +148,7 @@ bool PlayLoop::loadStartScene(std::string& error) {
   const bool project = engine_->loadProject();
   std::string scene = options_.scene;
   if (endsWith(scene, ".json")) {
-    if (!engine_->loadSceneFileNow(scene)) {
+    if (!engine_->load({{}, scene, SceneRequest::When::Now})) {
       error = "cannot load the scene file " + scene;
       return false;
     }
