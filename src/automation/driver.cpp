@@ -11,6 +11,7 @@
 #include "automation/actions.h"
 #include "automation/object_json.h"
 #include "automation/state_hash.h"
+#include "platform/draw_list.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 
 namespace fizz {

@@ -16,6 +16,7 @@
 
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/draw_list.h"
 #include "platform/engine_parts.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
@@ -39,7 +40,8 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       tweens_(std::make_unique<TweenEngine>()),
-      physics_(std::make_unique<Physics>()) {
+      physics_(std::make_unique<Physics>()),
+      drawList_(std::make_unique<DrawList>()) {
   static const bool loadersRegistered = [] {
     registerAnimationLoaders();
     registerParticleLoaders();

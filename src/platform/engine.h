@@ -22,7 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw_list.h"
 #include "platform/frame_time.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -34,6 +33,7 @@
 namespace fizz {
 
 class AudioBackend;
+struct DrawList;
 class NullAudio;
 class Camera;
 class Collider;
@@ -160,7 +160,7 @@ class Engine {
   void setWindowSize(Vec2 pixels);
   Vec2 windowSize() const { return windowSize_; }
   Viewport viewport() const;
-  const DrawList& drawList() const { return drawList_; }
+  const DrawList& drawList() const { return *drawList_; }  // platform/draw_list.h
   // Immediate overlay over the whole screen (during drawOverlay handlers);
   // lower depth draws in front.
   void drawOverlay(const Art& texture, Color color, int depth);
@@ -258,7 +258,7 @@ class Engine {
 
   mutable Handle<Camera> mainCamera_;
   Vec2 windowSize_{1500, 1000};
-  DrawList drawList_;
+  std::unique_ptr<DrawList> drawList_;
   std::vector<Overlay> overlays_;
   bool drawing_ = true;
   bool inOverlayPass_ = false;

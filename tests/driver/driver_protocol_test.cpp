@@ -6,6 +6,7 @@
 #include "automation/driver.h"
 #include "driver/json_match.h"
 #include "driver/toys.h"
+#include "platform/draw_list.h"
 
 namespace fizz::test {
 namespace {

@@ -17,6 +17,7 @@
 #endif
 
 #include "platform/app_identity.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/script.h"
