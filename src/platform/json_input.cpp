@@ -115,8 +115,7 @@ bool parseJsonInput(std::string_view text, json& out, std::string& why, int maxD
   }
 }
 
-bool readJsonFile(const std::string& path, json& out, std::string& why, std::size_t maxBytes, int maxDepth) {
-  out = nullptr;
+bool readTextFile(const std::string& path, std::string& out, std::string& why, std::size_t maxBytes) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
@@ -134,7 +133,14 @@ bool readJsonFile(const std::string& path, json& out, std::string& why, std::siz
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  return parseJsonInput(ss.str(), out, why, maxDepth);
+  out = ss.str();
+  return true;
+}
+
+bool readJsonFile(const std::string& path, json& out, std::string& why, std::size_t maxBytes, int maxDepth) {
+  out = nullptr;
+  std::string text;
+  return readTextFile(path, text, why, maxBytes) && parseJsonInput(text, out, why, maxDepth);
 }
 
 }  // namespace fizz

@@ -26,6 +26,10 @@ bool parseJsonInput(std::string_view text, nlohmann::json& out, std::string& why
 // one-line text (driver lines, recording entries).
 std::string jsonPlace(std::string_view text, std::size_t byte);
 
+// Reads a whole file of at most `maxBytes` into `out`; false with `why`
+// (the file not named: callers name it).
+bool readTextFile(const std::string& path, std::string& out, std::string& why, std::size_t maxBytes);
+
 // Reads a whole file of at most `maxBytes` and parses it as above; `why`
 // then says what is wrong without naming the file (callers name it).
 bool readJsonFile(const std::string& path, nlohmann::json& out, std::string& why, std::size_t maxBytes,

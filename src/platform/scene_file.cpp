@@ -30,25 +30,7 @@ constexpr int kMaxObjectDepth = 256;
 }  // namespace
 
 bool readText(const std::string& path, std::string& out, std::string& why) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    why = "cannot read the file (" + ec.message() + ")";
-    return false;
-  }
-  if (size > kMaxSceneBytes) {
-    why = "file is larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open the file";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  return readTextFile(path, out, why, kMaxSceneBytes);
 }
 
 namespace {

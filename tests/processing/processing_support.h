@@ -68,6 +68,26 @@ class ProcessingTest : public StationTest {
     moveTo({hintTap().x + nudge, hintTap().y});
     dragTo(hintTap(), steps);
   }
+  // Steps that only let time pass, or tap where the hint points (checking
+  // what is under it) and then let time pass.
+  PlayStep waitStep(std::string name, float s) {
+    return {std::move(name), [this, s] { seconds(s); }};
+  }
+  PlayStep tapStep(std::string name, std::string target, float s) {
+    return {std::move(name), [this, target, s] {
+              tapHint(target);
+              seconds(s);
+            }};
+  }
+  // Drags what the hint points at (checking it is `target`) to where the
+  // hint then points, in 25 steps, and lets time pass.
+  PlayStep dragStep(std::string name, std::string target, float nudge, float s) {
+    return {std::move(name), [this, target, nudge, s] {
+              expectUnderHint(target);
+              dragByHint(nudge, 25);
+              seconds(s);
+            }};
+  }
   // The live mini-game copy's path ("miniGameforApple(Clone)").
   std::string copyPath();
 };
@@ -89,13 +109,9 @@ inline std::vector<ProcessingTest::PlayStep> ProcessingTest::chooseSteps(const s
          }
          seconds(0.5f);
        }},
-      {"choice landed", [this] { seconds(0.6f); }},
-      {"mini-game opening",
-       [this] {
-         tapHint("Mini Game Button");
-         seconds(0.5f);
-       }},
-      {"mini-game open", [this] { seconds(0.6f); }},
+      waitStep("choice landed", 0.6f),
+      tapStep("mini-game opening", "Mini Game Button", 0.5f),
+      waitStep("mini-game open", 0.6f),
   };
 }
 
@@ -112,7 +128,7 @@ inline std::vector<ProcessingTest::PlayStep> ProcessingTest::fruitSteps() {
                        dragByHint(-0.1f, 20);
                        seconds(0.5f);
                      }});
-    steps.push_back({std::string(fruit) + " fruit in", [this] { seconds(0.7f); }});
+    steps.push_back(waitStep(std::string(fruit) + " fruit in", 0.7f));
   }
   steps.push_back({"handle half turned", [this] {
                      frames(2);
@@ -125,8 +141,8 @@ inline std::vector<ProcessingTest::PlayStep> ProcessingTest::fruitSteps() {
                      release();
                      seconds(2.0f);
                    }});
-  steps.push_back({"panning back", [this] { seconds(3.5f); }});  // 3 s pour, 2 s wait, 1 s pan
-  steps.push_back({"mini-game done", [this] { seconds(1.0f); }});
+  steps.push_back(waitStep("panning back", 3.5f));  // 3 s pour, 2 s wait, 1 s pan
+  steps.push_back(waitStep("mini-game done", 1.0f));
   return steps;
 }
 
@@ -160,66 +176,31 @@ inline std::vector<ProcessingTest::PlayStep> ProcessingTest::colaSteps() {
                        seconds(0.5f);
                      }});
     // The longest animation (the oil bottle) is 6.2 s.
-    steps.push_back({std::string(name) + " in", [this] { seconds(6.1f); }});
+    steps.push_back(waitStep(std::string(name) + " in", 6.1f));
   }
-  steps.push_back({"panning back", [this] { seconds(0.5f); }});
-  steps.push_back({"mini-game done", [this] { seconds(0.8f); }});
+  steps.push_back(waitStep("panning back", 0.5f));
+  steps.push_back(waitStep("mini-game done", 0.8f));
   return steps;
 }
 
 inline std::vector<ProcessingTest::PlayStep> ProcessingTest::afterMiniGameSteps() {
   return {
-      {"container pouring",
-       [this] {
-         // The flavour container, dragged sideways onto the mixing tank.
-         expectUnderHint("Flavor");
-         dragByHint(-0.1f, 25);
-         seconds(3.0f);
-       }},
-      {"container aside", [this] { seconds(4.2f); }},  // lift, over the tank, 4 s emptying, aside
-      {"tank filling",
-       [this] {
-         tapHint("Water/Water Tank Wheel");
-         frames(60);
-       }},
-      {"tank full", [this] { frames(75); }},
-      {"tank draining",
-       [this] {
-         tapHint("Water/Water Pipe/Wheel");
-         frames(60);
-       }},
-      {"tank empty", [this] { frames(75); }},
-      {"sugar pouring",
-       [this] {
-         expectUnderHint("Sugar");
-         dragByHint(0.1f, 25);
-         seconds(2.0f);
-       }},
-      {"sugar in", [this] { seconds(2.2f); }},
-      {"stirring",
-       [this] {
-         tapHint("Mixer");
-         seconds(3.0f);
-       }},
-      {"stirred", [this] { seconds(2.8f); }},
-      {"fire on", [this] { tapHint("Control/Fire"); }},
-      {"heating",
-       [this] {
-         tapHint("Lever Mount/Handle");
-         seconds(2.0f);
-       }},
-      {"heated", [this] { seconds(2.1f); }},
-      {"cold on",
-       [this] {
-         tapHint("Control/Cold");
-         seconds(1.1f);  // the lever slides back to off
-       }},
-      {"cooling",
-       [this] {
-         tapHint("Lever Mount/Handle");
-         seconds(3.0f);
-       }},
-      {"cooled", [this] { seconds(3.1f); }},
+      dragStep("container pouring", "Flavor", -0.1f, 3.0f),  // sideways onto the mixing tank
+      waitStep("container aside", 4.2f),  // lift, over the tank, 4 s emptying, aside
+      tapStep("tank filling", "Water/Water Tank Wheel", 1.0f),
+      waitStep("tank full", 1.25f),
+      tapStep("tank draining", "Water/Water Pipe/Wheel", 1.0f),
+      waitStep("tank empty", 1.25f),
+      dragStep("sugar pouring", "Sugar", 0.1f, 2.0f),
+      waitStep("sugar in", 2.2f),
+      tapStep("stirring", "Mixer", 3.0f),
+      waitStep("stirred", 2.8f),
+      tapStep("fire on", "Control/Fire", 0),
+      tapStep("heating", "Lever Mount/Handle", 2.0f),
+      waitStep("heated", 2.1f),
+      tapStep("cold on", "Control/Cold", 1.1f),  // the lever slides back to off
+      tapStep("cooling", "Lever Mount/Handle", 3.0f),
+      waitStep("cooled", 3.1f),
   };
 }
 
