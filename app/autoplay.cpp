@@ -14,6 +14,7 @@
 #include "automation/bot.h"
 #include "automation/recorder.h"
 #include "game.h"
+#include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/presenter.h"
 

@@ -27,7 +27,7 @@ int runHeadless(const AppOptions& opt) {
   if (scene.empty() && !engine.sceneList().empty()) scene = engine.sceneList().front().name;
   bool ok;
   if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
-    ok = engine.loadSceneFileNow(scene);
+    ok = engine.load({{}, scene, SceneRequest::When::Now});
   } else {
     ok = session.apply({{"op", "loadNow"}, {"scene", scene}}).empty();
   }
