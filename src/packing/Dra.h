@@ -1,0 +1,25 @@
+// Dra: the truck-loading drag of "BottleSet1 (1)", carried by the bottle rack; the
+// same behaviour as `Drag` with a `stop` flag of its own.
+#pragma once
+
+#include <vector>
+
+#include "platform/script.h"
+#include "platform/sprite.h"
+
+namespace fizz {
+
+class Dra : public Script {
+  FIZZ_SCRIPT(Dra)
+ public:
+  static bool stop;
+
+  std::vector<Handle<Sprite>> selectedItemsSpriteChilds;
+  std::vector<int> arrayOfInitSO;
+  Vec3 objectInitialPosition{};
+  Vec3 offset{};
+
+  static void describe(ClassBuilder<Dra>& c);
+};
+
+}  // namespace fizz

@@ -1,0 +1,16 @@
+// The truck-loading drag of "BottleSet1 (2)".
+#include "packing/drag2.h"
+
+#include "platform/object.h"
+
+namespace fizz {
+
+bool drag2::stop = false;
+
+void drag2::describe(ClassBuilder<drag2>& c) {
+  c.field("objectInitialPosition", &drag2::objectInitialPosition);
+  c.field("offset", &drag2::offset);
+  c.state("stop", &drag2::stop);
+}
+
+}  // namespace fizz

@@ -1,0 +1,25 @@
+// drag2: the truck-loading drag of "BottleSet1 (2)", carried by the bottle rack; the
+// same behaviour as `Drag` with a `stop` flag of its own.
+#pragma once
+
+#include <vector>
+
+#include "platform/script.h"
+#include "platform/sprite.h"
+
+namespace fizz {
+
+class drag2 : public Script {
+  FIZZ_SCRIPT(drag2)
+ public:
+  static bool stop;
+
+  std::vector<Handle<Sprite>> selectedItemsSpriteChilds;
+  std::vector<int> arrayOfInitSO;
+  Vec3 objectInitialPosition{};
+  Vec3 offset{};
+
+  static void describe(ClassBuilder<drag2>& c);
+};
+
+}  // namespace fizz
