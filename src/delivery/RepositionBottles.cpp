@@ -6,6 +6,7 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "delivery/BottleDrag.h"
+#include "filling/Cap1.h"
 #include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
@@ -23,7 +24,7 @@ constexpr Vec3 kRack{3.77f, 0.61f, 0};
 constexpr Vec3 kSetAt[] = {{-6.55f, -1.13f, 0}, {-18.07f, -1.12f, 0}, {-29.54f, -1.12f, 0}};
 // The common bottle layout; in the shop "Bottle (1)" stands at +0.02.
 constexpr Vec3 kBottleAt[] = {{-0.57f, -0.988f, 0}, {0.02f, -0.988f, 0}, {0.61f, -0.988f, 0}, {1.22f, -0.988f, 0}};
-constexpr Vec3 kBottleScale{0.4060221f, 0.4206269f, 0};
+constexpr Vec2 kBottleScale{0.4060221f, 0.4206269f};
 constexpr Vec3 kBoxAt[] = {{0.361f, -1.14f, 0}, {0.354f, -1.14f, 0}, {0.354f, -1.14f, 0}};
 
 constexpr Vec2 kHintStart{-0.88f, -0.21f};
@@ -56,7 +57,7 @@ void RepositionBottles::start() {
 
   for (const char* set : kSets)
     if (SceneObject* s = rack->findChild(set)) s->setActive(true);
-  // Cap1::triggerdisable = true;  (the cap lock comes with the rack)
+  Cap1::triggerdisable = true;
   forEachBottle(*rack, [](SceneObject& b) { b.add<BottleDrag>(); });
 
   rack->transform().setPosition(kRack);
@@ -66,7 +67,12 @@ void RepositionBottles::start() {
     if (SceneObject* s = rack->findChild(set))
       for (int k = 0; k < 4; ++k)
         if (SceneObject* b = s->findChild(kBottles[k])) b->transform().setLocalPosition(kBottleAt[k]);
-  forEachBottle(*rack, [](SceneObject& b) { b.transform().setLocalScale(kBottleScale); });
+  // x and y only: a z scale of 0 would make the bottle's frame singular for
+  // the hit test, and z plays no part in the 2D game.
+  forEachBottle(*rack, [](SceneObject& b) {
+    Transform& t = b.transform();
+    t.setLocalScale({kBottleScale.x, kBottleScale.y, t.localScale().z});
+  });
   for (int k = 0; k < 3; ++k)
     if (SceneObject* box = rack->findChild(kBoxes[k])) box->transform().setLocalPosition(kBoxAt[k]);
   forEachBottle(*rack, [](SceneObject& b) {

@@ -22,6 +22,10 @@ void placeBottle(Script& shelf, SceneObject& bottle, const ShelfParams& params, 
   // A full shelf is switched off by its frame handler, but a bottle carried
   // onto it in the frame its sixth bottle lands would close the lock for good.
   if (counter < 0 || counter >= kSlots) return;
+  // A bottle dropped across both shelves touches both in one frame: the
+  // first shelf takes it (and switches its collider off), the second not.
+  Collider* own = bottle.get<Collider>();
+  if (own && !own->enabled()) return;
   Engine& e = shelf.engine();
 
   // Only the bottle's visible sprites move to the shelved layers.

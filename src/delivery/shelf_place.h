@@ -34,7 +34,8 @@ void setCollider(SceneObject* o, bool on);
 
 // Handles the touch of `bottle` on `shelf`, whose own counter is `counter`
 // now; `countUp` runs at the glide's end (it holds what it counts by handle:
-// the shop may have been left by then). A full shelf ignores the touch.
+// the shop may have been left by then). A full shelf ignores the touch, and
+// so does a shelf touched by a bottle another shelf took in the same frame.
 void placeBottle(Script& shelf, SceneObject& bottle, const ShelfParams& params, int counter,
                  std::function<void()> countUp);
 
