@@ -1,7 +1,7 @@
 // The shop layout, step by step in the order the rack is expected to be
 // touched. The rack is the one the drive's completion button has shown; a
-// shop entered without one (a test, the back key into a fresh process) lays
-// out nothing and says so.
+// shop entered without one (no Labeling completed yet: the drive's button
+// still leads here) lays out nothing and says so in the debug log.
 #include "delivery/RepositionBottles.h"
 
 #include "ads/MobAdsNetwork.h"
@@ -48,7 +48,7 @@ void RepositionBottles::start() {
 
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->showBanner();
   SceneObject* rack = engine().find("Bottles");
-  if (!rack) Log::warnOnce("RepositionBottles.rack", "RepositionBottles: no visible \"Bottles\" to lay out in the shop");
+  if (!rack) Log::debug("RepositionBottles: no visible \"Bottles\" to lay out in the shop");
   if (rack)
     if (SceneObject* first = rack->findChild(kSets[0]))
       if (auto* anim = first->get<AnimationPlayer>()) anim->setEnabled(false);

@@ -280,7 +280,7 @@ TEST_F(ShopTest, ALockLeftClosedByAnEarlierVisitIsOpenWhenTheShopStarts) {
 TEST_F(ShopTest, LeftHalfwayTheNextVisitFinishesTheShop) {
   for (int leaveAfter : {0, 1, 4, 9}) {
     SCOPED_TRACE(leaveAfter);
-    ScriptRegistry::instance().resetAllState();
+    e().resetProcess();  // a new process: the last run's rack goes too
     carryRack();
     openShop();
     shelved_ = 0;
@@ -307,7 +307,7 @@ TEST_F(ShopTest, TheEndButtonsLeadToTheLevelSelectionAndTheMenu) {
   } cases[] = {{"next", "LevelSelection"}, {"home", "Main Menu"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    ScriptRegistry::instance().resetAllState();
+    e().resetProcess();  // a new process: the last run's rack goes too
     carryRack();
     openShop();
     shelved_ = 0;
