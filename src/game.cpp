@@ -5,12 +5,6 @@
 #include <filesystem>
 
 #include "ads/register.h"
-#include "delivery/register.h"
-#include "filling/register.h"
-#include "labeling/register.h"
-#include "packing/register.h"
-#include "processing/register.h"
-#include "shell/register.h"
 
 #ifndef FIZZ_SOURCE_DATA_DIR
 #define FIZZ_SOURCE_DATA_DIR ""
@@ -24,12 +18,7 @@ namespace fizz {
 void registerGameScripts() {
   static const bool done = [] {
     ScriptRegistry& r = ScriptRegistry::instance();
-    registerShellScripts(r);
-    registerProcessingScripts(r);
-    registerLabelingScripts(r);
-    registerFillingScripts(r);
-    registerPackingScripts(r);
-    registerDeliveryScripts(r);
+    r.addEnlisted();  // every subsystem's FIZZ_REGISTER_SCRIPT classes
     registerAdsScripts(r);
     return true;
   }();

@@ -7,6 +7,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(BottleDrag);
+
 bool BottleDrag::dragEnable = true;
 
 namespace {

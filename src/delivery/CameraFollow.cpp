@@ -12,6 +12,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(CameraFollow);
+
 namespace {
 void setPlayer(SceneObject* car, const char* child, bool on) {
   if (!car) return;

@@ -15,6 +15,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(RepositionBottles);
+
 namespace {
 const char* const kSets[] = {"BottleSet1", "BottleSet1 (1)", "BottleSet1 (2)"};
 const char* const kBottles[] = {"Bottle", "Bottle (1)", "Bottle (2)", "Bottle (3)"};

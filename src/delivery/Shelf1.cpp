@@ -9,6 +9,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Shelf1);
+
 int Shelf1::count = 0;
 
 namespace {

@@ -9,6 +9,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Shelf2);
+
 void Shelf2::describe(ClassBuilder<Shelf2>& c) { c.field("ia", &Shelf2::ia); }
 
 void Shelf2::touch(Collider& other) {

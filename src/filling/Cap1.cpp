@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Cap1);
+
 bool Cap1::triggerdisable = false;
 bool Cap1::cap1applied = false;
 

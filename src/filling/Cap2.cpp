@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Cap2);
+
 bool Cap2::cap2applied = false;
 
 void Cap2::describe(ClassBuilder<Cap2>& c) {

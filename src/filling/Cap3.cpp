@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Cap3);
+
 bool Cap3::cap3applied = false;
 
 void Cap3::describe(ClassBuilder<Cap3>& c) {

@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Cap4);
+
 bool Cap4::cap4applied = false;
 
 void Cap4::describe(ClassBuilder<Cap4>& c) {

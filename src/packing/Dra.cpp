@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Dra);
+
 bool Dra::stop = false;
 
 void Dra::describe(ClassBuilder<Dra>& c) {

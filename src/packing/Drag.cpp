@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Drag);
+
 bool Drag::stop = false;
 int Drag::counter = 0;
 

@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(drag2);
+
 bool drag2::stop = false;
 
 void drag2::describe(ClassBuilder<drag2>& c) {

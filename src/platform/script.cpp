@@ -1,6 +1,8 @@
 // Script registry, calls by name, and reference remapping after a copy.
 #include "platform/script.h"
 
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -26,6 +28,22 @@ const MethodDesc* ClassDesc::method(std::string_view n) const {
 ScriptRegistry& ScriptRegistry::instance() {
   static ScriptRegistry registry;
   return registry;
+}
+
+namespace {
+std::vector<ScriptRegistry::Enlisting>& enlisted() {
+  static std::vector<ScriptRegistry::Enlisting> list;
+  return list;
+}
+}  // namespace
+
+bool ScriptRegistry::enlist(Enlisting add) {
+  enlisted().push_back(add);
+  return true;
+}
+
+void ScriptRegistry::addEnlisted() {
+  for (Enlisting add : enlisted()) add(*this);
 }
 
 const ClassDesc* ScriptRegistry::find(std::string_view name) const {

@@ -70,6 +70,13 @@ class ScriptRegistry {
     T::classDescStorage() = desc.get();
     classes_[desc->name] = std::move(desc);
   }
+  // Classes enlisted by FIZZ_REGISTER_SCRIPT during static initialisation;
+  // addEnlisted() adds them all (after static initialisation, so the start
+  // values of class-level state are settled when describe() reads them).
+  using Enlisting = void (*)(ScriptRegistry&);
+  static bool enlist(Enlisting add);
+  void addEnlisted();
+
   const ClassDesc* find(std::string_view name) const;
   std::unique_ptr<Script> create(std::string_view name) const;
   // Puts all class-level state back to its start value: a new process.
@@ -93,6 +100,14 @@ class ScriptRegistry {
   }                                                                                         \
   const ::fizz::ClassDesc& classDesc() const override { return *classDescStorage(); }       \
   void remapRefs(const ::fizz::RefMap& map) override { ::fizz::remapScriptRefs(*this, map); }
+
+// Registers a script class from its own .cpp, at namespace scope:
+//   FIZZ_REGISTER_SCRIPT(FruitDrag);
+// The library holding the .cpp must be linked whole (every game subsystem
+// is: see src/CMakeLists.txt), or an unreferenced file would be dropped.
+#define FIZZ_REGISTER_SCRIPT(Type)                        \
+  [[maybe_unused]] static const bool fizzEnlisted##Type = \
+      ::fizz::ScriptRegistry::enlist([](::fizz::ScriptRegistry& r) { r.add<Type>(); })
 
 // Points reference fields of a copied script into the copied subtree.
 void remapScriptRefs(Script& script, const RefMap& map);

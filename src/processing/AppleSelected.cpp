@@ -8,6 +8,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(AppleSelected);
+
 bool AppleSelected::appleSelected = false;
 
 void AppleSelected::describe(ClassBuilder<AppleSelected>& c) {

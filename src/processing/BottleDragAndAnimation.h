@@ -4,25 +4,23 @@
 // its own `stop`.
 #pragma once
 
-#include "platform/script.h"
+#include "processing/cola_drag.h"
 
 namespace fizz {
 
-class BottleDragAndAnimation : public Script {
+class BottleDragAndAnimation : public cola::Ingredient {
   FIZZ_SCRIPT(BottleDragAndAnimation)
  public:
-  Vec3 objectInitialPosition{};
   bool stop = false;
   Handle<SceneObject> cap;                                     // the bottle's cap
   Handle<SceneObject> oil;                                     // the oil stream, inactive at first
   Handle<SceneObject> cinnamonbowl, citrus, kolanul, vanilla;  // the other ingredients, each optional
 
   static void describe(ClassBuilder<BottleDragAndAnimation>& c);
-  void start() override;
-  void press() override;
-  void drag() override;
-  void release() override;
   void touch(Collider& other) override;
+
+ protected:
+  bool dragBlocked() const override { return stop; }
 
  private:
   void setOthers(bool on);

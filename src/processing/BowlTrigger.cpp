@@ -8,6 +8,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(BowlTrigger);
+
 void BowlTrigger::describe(ClassBuilder<BowlTrigger>& c) { c.field("sugar", &BowlTrigger::sugar); }
 
 void BowlTrigger::touch(Collider& other) {
@@ -15,9 +17,9 @@ void BowlTrigger::touch(Collider& other) {
   if (touched) touched->setEnabled(false);
   SceneObject* spoon = sugar.get();
   if (!spoon) return;
-  sugar::pour(*spoon, {{}, {}, [touched] {
-                         if (touched) touched->setEnabled(true);
-                       }});
+  sugar::pour(*this, *spoon, {{}, {}, [touched] {
+                                if (touched) touched->setEnabled(true);
+                              }});
 }
 
 }  // namespace fizz

@@ -1,18 +1,15 @@
-// Station start: the kept bottle rack is hidden here, the gates are set, and
-// the class-level progress that a visit left half-way would carry into this
-// one (a fruit or ingredient caught mid-animation, a tank caught filling or
-// full) is cleared, since it would block this visit for good. The counts the
-// mini-games carry over on purpose are left alone.
+// Station start: the kept bottle rack is hidden here, and the station's
+// leftovers (processing/leftovers.cpp: the gates and the class-level
+// progress a visit left half-way) are put back.
 #include "processing/Checks.h"
 
 #include "platform/object.h"
-#include "processing/ColaItemsDrag.h"
-#include "processing/FruitDrag.h"
-#include "processing/WaterPipeWheelClick.h"
-#include "processing/WaterWheelClick.h"
+#include "processing/leftovers.h"
 #include "shell/NextScene.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(Checks);
 
 bool Checks::selection = false;
 bool Checks::flavor = false;
@@ -24,16 +21,7 @@ void Checks::describe(ClassBuilder<Checks>& c) {
 
 void Checks::start() {
   if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(false);
-  selection = true;
-  flavor = false;
-
-  // Left-over progress of an earlier visit that no handler of this visit
-  // would ever clear.
-  FruitDrag::stop = false;
-  ColaItemsDrag::stop = false;
-  WaterWheelClick::waterWheelClick = false;
-  WaterWheelClick::i = 0;
-  WaterPipeWheelClick::i = 1.3f;
+  processingLeftovers().resetAll();
 }
 
 }  // namespace fizz

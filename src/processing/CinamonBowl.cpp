@@ -2,17 +2,17 @@
 // in, 1 s leaving; then counted and destroyed.
 #include "processing/CinamonBowl.h"
 
-#include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/sequence.h"
 #include "processing/CounterForCola.h"
-#include "processing/cola_drag.h"
-#include "processing/station_ops.h"
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(CinamonBowl);
+
 void CinamonBowl::describe(ClassBuilder<CinamonBowl>& c) {
-  c.field("objectInitialPosition", &CinamonBowl::objectInitialPosition);
+  describeDrag(c);
   c.field("stop", &CinamonBowl::stop);
   c.field("cinnamon", &CinamonBowl::cinnamon);
   c.field("oil", &CinamonBowl::oil);
@@ -21,19 +21,12 @@ void CinamonBowl::describe(ClassBuilder<CinamonBowl>& c) {
   c.field("vanilla", &CinamonBowl::vanilla);
 }
 
-void CinamonBowl::start() { objectInitialPosition = object().transform().position(); }
-void CinamonBowl::press() { station::raiseSprites(object()); }
-void CinamonBowl::drag() { cola::dragStep(object(), stop); }
-void CinamonBowl::release() { cola::release(object(), stop, objectInitialPosition); }
-
-void CinamonBowl::setOthers(bool on) {
-  for (auto* h : {&oil, &citrus, &kolanul, &vanilla}) cola::setOther(h->get(), on);
-}
+void CinamonBowl::setOthers(bool on) { cola::setOthers({oil.get(), citrus.get(), kolanul.get(), vanilla.get()}, on); }
 
 void CinamonBowl::touch(Collider& other) {
   setOthers(false);
   SceneObject& bowl = object();
-  if (auto* anim = bowl.get<AnimationPlayer>()) anim->setEnabled(false);
+  station::stopIdle(bowl);
   stop = true;
   station::lowerSprites(bowl);
   Handle<Collider> own = bowl.get<Collider>();
@@ -41,37 +34,29 @@ void CinamonBowl::touch(Collider& other) {
   if (own) own->setEnabled(false);
   if (touched) touched->setEnabled(false);
 
-  TweenEngine& tw = engine().tweens();
-  Handle<CinamonBowl> self = this;
-  tw.rotateBy(bowl, {0, 0, -101.891f}, 1.0f);
-  tw.localMove(bowl, {-0.53f, 0.67f, -0.515625f}, 1.0f).onComplete([self, own, touched] {
-    CinamonBowl* b = self.get();
-    if (!b) return;
-    auto leave = [self, own, touched] {
-      CinamonBowl* bb = self.get();
-      if (!bb) return;
-      bb->engine().tweens().localMoveAxis(bb->object(), Axis::X, 20, 1.0f).onComplete([self, own, touched] {
-        CinamonBowl* last = self.get();
-        if (!last) return;
+  Sequence(*this)
+      .then([this] {  // tips over the target
+        TweenEngine& tw = engine().tweens();
+        tw.rotateBy(object(), {0, 0, -101.891f}, 1.0f);
+        return tw.localMove(object(), {-0.53f, 0.67f, -0.515625f}, 1.0f);
+      })
+      .then([this] {  // the cinnamon slides in (none: the bowl leaves at once)
+        SceneObject* c = cinnamon.get();
+        return c ? engine().tweens().localMove(*c, {1.79f, 1.221f, 0}, 1.0f) : Tween();
+      })
+      .then([this] {
+        if (SceneObject* c = cinnamon.get()) engine().destroy(*c);
+        return engine().tweens().localMoveAxis(object(), Axis::X, 20, 1.0f);  // leaves
+      })
+      .then([this, own, touched] {
         CounterForCola::count += 1;
-        last->stop = false;
+        stop = false;
         if (touched) touched->setEnabled(true);
         if (own) own->setEnabled(true);
-        last->setOthers(true);
-        last->engine().destroy(last->object());
-      });
-    };
-    SceneObject* c = b->cinnamon.get();
-    if (!c) {
-      leave();
-      return;
-    }
-    b->engine().tweens().localMove(*c, {1.79f, 1.221f, 0}, 1.0f).onComplete([self, leave] {
-      if (CinamonBowl* bb = self.get())
-        if (SceneObject* cc = bb->cinnamon.get()) bb->engine().destroy(*cc);
-      leave();
-    });
-  });
+        setOthers(true);
+        engine().destroy(object());
+      })
+      .start();
 }
 
 }  // namespace fizz

@@ -3,24 +3,22 @@
 // other ingredients are shut meanwhile. Blocked by its own `stop`.
 #pragma once
 
-#include "platform/script.h"
+#include "processing/cola_drag.h"
 
 namespace fizz {
 
-class CinamonBowl : public Script {
+class CinamonBowl : public cola::Ingredient {
   FIZZ_SCRIPT(CinamonBowl)
  public:
-  Vec3 objectInitialPosition{};
   bool stop = false;
   Handle<SceneObject> cinnamon;                       // leaves the bowl into the target
   Handle<SceneObject> oil, citrus, kolanul, vanilla;  // the other ingredients, each optional
 
   static void describe(ClassBuilder<CinamonBowl>& c);
-  void start() override;
-  void press() override;
-  void drag() override;
-  void release() override;
   void touch(Collider& other) override;
+
+ protected:
+  bool dragBlocked() const override { return stop; }
 
  private:
   void setOthers(bool on);

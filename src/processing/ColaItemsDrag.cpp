@@ -1,30 +1,25 @@
 // A simple cola ingredient: 1 s into the target, then counted and removed.
 #include "processing/ColaItemsDrag.h"
 
-#include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/sequence.h"
 #include "processing/CounterForCola.h"
-#include "processing/cola_drag.h"
-#include "processing/station_ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(ColaItemsDrag);
 
 bool ColaItemsDrag::stop = false;
 
 void ColaItemsDrag::describe(ClassBuilder<ColaItemsDrag>& c) {
-  c.field("objectInitialPosition", &ColaItemsDrag::objectInitialPosition);
+  describeDrag(c);
   c.state("stop", &ColaItemsDrag::stop);
 }
 
-void ColaItemsDrag::start() { objectInitialPosition = object().transform().position(); }
-void ColaItemsDrag::press() { station::raiseSprites(object()); }
-void ColaItemsDrag::drag() { cola::dragStep(object(), stop); }
-void ColaItemsDrag::release() { cola::release(object(), stop, objectInitialPosition); }
-
 void ColaItemsDrag::touch(Collider& other) {
   SceneObject& item = object();
-  if (auto* anim = item.get<AnimationPlayer>()) anim->setEnabled(false);
+  station::stopIdle(item);
   stop = true;
   station::lowerSprites(item);
   Handle<Collider> own = item.get<Collider>();
@@ -32,18 +27,20 @@ void ColaItemsDrag::touch(Collider& other) {
   if (own) own->setEnabled(false);
   if (touched) touched->setEnabled(false);
 
-  Handle<SceneObject> self = &item;
-  Handle<ColaItemsDrag> script = this;
-  engine().tweens().localMove(item, {0.07f, -0.806f, 0}, 1.0f).onComplete([self, script, own, touched] {
-    CounterForCola::count += 1;
-    stop = false;
-    if (touched) touched->setEnabled(true);
-    if (own) own->setEnabled(true);
-    SceneObject* o = self.get();
-    if (!o) return;
-    if (ColaItemsDrag* s = script.get()) o->remove(s);
-    o->engine().destroy(*o);
-  });
+  Sequence(*this)
+      .then([this] {
+        return engine().tweens().localMove(object(), {0.07f, -0.806f, 0}, 1.0f);
+      })
+      .then([this, own, touched] {
+        CounterForCola::count += 1;
+        stop = false;
+        if (touched) touched->setEnabled(true);
+        if (own) own->setEnabled(true);
+        SceneObject& o = object();
+        o.remove(this);
+        o.engine().destroy(o);
+      })
+      .start();
 }
 
 }  // namespace fizz

@@ -3,23 +3,20 @@
 // one slides (`stop`, shared by the three) the others cannot be dragged.
 #pragma once
 
-#include "platform/script.h"
+#include "processing/cola_drag.h"
 
 namespace fizz {
 
-class ColaItemsDrag : public Script {
+class ColaItemsDrag : public cola::Ingredient {
   FIZZ_SCRIPT(ColaItemsDrag)
  public:
-  Vec3 objectInitialPosition{};
-
   static bool stop;
 
   static void describe(ClassBuilder<ColaItemsDrag>& c);
-  void start() override;
-  void press() override;
-  void drag() override;
-  void release() override;
   void touch(Collider& other) override;
+
+ protected:
+  bool dragBlocked() const override { return stop; }
 };
 
 }  // namespace fizz

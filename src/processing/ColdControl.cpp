@@ -4,10 +4,12 @@
 #include "platform/engine.h"
 #include "processing/FireControl.h"
 #include "processing/HandleControl.h"
-#include "processing/station_ops.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(ColdControl);
 
 bool ColdControl::coldClicked = false;
 

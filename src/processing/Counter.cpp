@@ -3,11 +3,13 @@
 #include "processing/Counter.h"
 
 #include "platform/object.h"
-#include "processing/station_ops.h"
 #include "shell/Indicator.h"
 #include "shell/SoundManager.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(Counter);
 
 int Counter::count = 0;
 bool Counter::fillColor = false;

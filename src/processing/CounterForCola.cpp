@@ -11,6 +11,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(CounterForCola);
+
 int CounterForCola::count = 0;
 bool CounterForCola::fillColor = false;
 

@@ -13,10 +13,12 @@
 #include "processing/GrapesSelect.h"
 #include "processing/OrangeSelect.h"
 #include "processing/VanillaSelect.h"
-#include "processing/station_ops.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(CreateFlavor);
 
 int CreateFlavor::count = 0;
 Handle<SceneObject> CreateFlavor::dup;

@@ -2,10 +2,12 @@
 #include "processing/FireControl.h"
 
 #include "platform/object.h"
-#include "processing/station_ops.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(FireControl);
 
 bool FireControl::fireClicked = false;
 

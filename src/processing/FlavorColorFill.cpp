@@ -14,6 +14,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(FlavorColorFill);
+
 Handle<Sprite> FlavorColorFill::flavorColorBar;
 float FlavorColorFill::i = 0;
 

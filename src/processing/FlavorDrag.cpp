@@ -5,62 +5,54 @@
 
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/sequence.h"
 #include "platform/sprite.h"
-#include "processing/station_ops.h"
-#include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(FlavorDrag);
+
 void FlavorDrag::describe(ClassBuilder<FlavorDrag>& c) {
-  c.field("objectInitialPosition", &FlavorDrag::objectInitialPosition);
+  describeDrag(c);
   c.field("stop", &FlavorDrag::stop);
   c.field("decreaseFill", &FlavorDrag::decreaseFill);
   c.field("i", &FlavorDrag::i);
 }
 
-void FlavorDrag::start() { objectInitialPosition = object().transform().position(); }
-
-void FlavorDrag::drag() {
-  if (stop) return;
-  Indicator::pointTheHint({-0.04f, 0.29f}, 130, {-0.04f, 0.22f});
-  object().transform().setPosition({station::pointerWorld().x, kDragHeight, 0});
-}
-
-void FlavorDrag::release() {
-  if (stop) return;
-  object().transform().setPosition(objectInitialPosition);
-  Indicator::pointTheHint({4.31f, -0.32f}, 0, {4.31f, -0.25f});
+void FlavorDrag::released() {
+  if (!stop) station::pointHint(kOnContainer);
 }
 
 void FlavorDrag::touch(Collider& other) {
-  Indicator::hideTheHint();
+  station::hideHint();
   stop = true;
   Handle<BoxCollider> touched = other.object().get<BoxCollider>();
   if (touched) touched->setEnabled(false);
   station::setCollider(&object(), false);
 
-  Handle<FlavorDrag> self = this;
-  engine().tweens().moveAxis(object(), Axis::Y, 1.8f, 1.0f).onComplete([self, touched] {
-    FlavorDrag* f = self.get();
-    if (!f) return;
-    f->engine().tweens().move(f->object(), {1.335f, 1.61f, 0}, 1.0f).onComplete([self, touched] {
-      FlavorDrag* g = self.get();
-      if (!g) return;
-      g->decreaseFill = true;
-      g->engine().tweens().move(g->object(), {3.73f, 1.15f, 0}, 1.0f).delay(4.0f).onComplete([touched] {
+  Sequence(*this)
+      .then([this] { return engine().tweens().moveAxis(object(), Axis::Y, 1.8f, 1.0f); })  // lifts
+      .then([this] {
+        return engine().tweens().move(object(), {1.335f, 1.61f, 0}, 1.0f);
+      })              // over the tank
+      .then([this] {  // empties for 4 s, then moves aside
+        decreaseFill = true;
+        return engine().tweens().move(object(), {3.73f, 1.15f, 0}, 1.0f).delay(4.0f);
+      })
+      .then([this, touched] {
         if (touched) touched->setEnabled(true);
-        station::setCollider(station::childOf("Water", "Water Tank Wheel"), true);
-        Indicator::pointTheHint({2.158f, -1.039f}, 0, {2.158f, -0.972f});
-      });
-    });
-  });
+        station::setCollider(station::childOf(engine(), "Water", "Water Tank Wheel"), true);
+        station::pointHint(kOnTankWheel);
+      })
+      .start();
 }
 
 void FlavorDrag::frame() {
   if (!decreaseFill) return;
   if (i >= 0) {
     i -= kStep;
-    if (SceneObject* fill = station::childOf("Flavor", "Fill"))
+    if (SceneObject* fill = station::childOf(engine(), "Flavor", "Fill"))
       if (Sprite* s = fill->get<Sprite>()) s->size = {0.09f, i};
   }
   if (i <= 0) {

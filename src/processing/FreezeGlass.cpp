@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(FreezeGlass);
+
 Handle<Body> FreezeGlass::rigidbody;
 
 void FreezeGlass::describe(ClassBuilder<FreezeGlass>& c) { c.state("rigidbody", &FreezeGlass::rigidbody); }

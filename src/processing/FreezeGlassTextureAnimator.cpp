@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(FreezeGlassTextureAnimator);
+
 Handle<AnimationPlayer> FreezeGlassTextureAnimator::animator;
 
 void FreezeGlassTextureAnimator::describe(ClassBuilder<FreezeGlassTextureAnimator>& c) {

@@ -3,23 +3,25 @@
 // fruit jumps (`stop`), no fruit can be dragged.
 #pragma once
 
-#include "platform/script.h"
+#include "station/draggable.h"
 
 namespace fizz {
 
-class FruitDrag : public Script {
+class FruitDrag : public station::Draggable {
   FIZZ_SCRIPT(FruitDrag)
  public:
-  Vec3 objectInitialPosition{};
+  static constexpr station::HintSpot kOverJuicer{{9.57f, 0.84f}, 130, {9.57f, 0.7f}};
+  static constexpr station::HintSpot kNextFruit{{12.65f, -0.61f}, 0, {12.65f, -0.49f}};
 
   static bool stop;
 
+  FruitDrag() : Draggable({.carryHint = kOverJuicer}) {}
   static void describe(ClassBuilder<FruitDrag>& c);
-  void start() override;
-  void press() override;
-  void drag() override;
-  void release() override;
   void touch(Collider& other) override;
+
+ protected:
+  bool dragBlocked() const override { return stop; }
+  void released() override;
 };
 
 }  // namespace fizz

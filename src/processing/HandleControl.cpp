@@ -9,10 +9,12 @@
 #include "processing/ColdControl.h"
 #include "processing/FireControl.h"
 #include "processing/FreezeGlassTextureAnimator.h"
-#include "processing/station_ops.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(HandleControl);
 
 void HandleControl::describe(ClassBuilder<HandleControl>& c) {
   c.field("fireParticle1", &HandleControl::fireParticle1);
@@ -48,8 +50,8 @@ void HandleControl::press() {
     Indicator::hideTheHint();
     if (SoundSource* s = firesound.get()) s->stop();
     station::setCollider(&object(), false);
-    station::setCollider(station::childOf("Control", "Fire"), false);
-    station::setCollider(station::childOf("Control", "Cold"), false);
+    station::setCollider(station::childOf(engine(), "Control", "Fire"), false);
+    station::setCollider(station::childOf(engine(), "Control", "Cold"), false);
     for (auto* h : {&mixer, &sugar, &flavor, &flavor1}) station::setCollider(h->get(), false);
     tw.localMove(object(), kOn, 1.0f);
     if (SceneObject* glass = freezeGlass.get()) tw.moveAxis(*glass, Axis::Y, kGlassY, 2.0f);
@@ -59,7 +61,7 @@ void HandleControl::press() {
 
 void HandleControl::wait() {
   Indicator::pointTheHint({-3.71f, -2.45f}, 0, {-3.71f, -2.4f});
-  station::setCollider(station::childOf("Control", "Cold"), true);
+  station::setCollider(station::childOf(engine(), "Control", "Cold"), true);
 }
 
 void HandleControl::freezeTexture() {

@@ -5,10 +5,13 @@
 #include "ads/MobAdsNetwork.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "processing/station_ops.h"
+#include "platform/sequence.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(Mixer);
 
 namespace {
 void blades(SceneObject& mixer, bool on) {
@@ -28,31 +31,23 @@ void Mixer::start() {
 
 void Mixer::press() {
   station::setCollider(&object(), false);
-  Handle<Mixer> self = this;
-  engine().tweens().moveAxis(object(), Axis::Y, kDownY, 1.0f).onComplete([self] {
-    Mixer* m = self.get();
-    if (!m) return;
-    blades(m->object(), true);
-    if (SoundSource* s = m->sound.get()) s->play();
-    m->engine()
-        .tweens()
-        .moveAxis(m->object(), Axis::Y, kStirY, 0.4f)
-        .loops(10, LoopType::BackAndForth)
-        .onComplete([self] {
-          Mixer* n = self.get();
-          if (!n) return;
-          n->engine().tweens().moveAxis(n->object(), Axis::Y, kRestY, 0.6f).onComplete([self] {
-            Mixer* last = self.get();
-            if (!last) return;
-            station::setCollider(station::childOf("Control", "Fire"), true);
-            if (SoundSource* a = last->appreciate.get()) a->play();
-            Indicator::pointTheHint({-2.91f, -2.45f}, 0, {-2.91f, -2.4f});
-            blades(last->object(), false);
-            station::setCollider(&last->object(), false);
-            if (SoundSource* s = last->sound.get()) s->stop();
-          });
-        });
-  });
+  Sequence(*this)
+      .then([this] { return engine().tweens().moveAxis(object(), Axis::Y, kDownY, 1.0f); })
+      .then([this] {  // stirs
+        blades(object(), true);
+        if (SoundSource* s = sound.get()) s->play();
+        return engine().tweens().moveAxis(object(), Axis::Y, kStirY, 0.4f).loops(10, LoopType::BackAndForth);
+      })
+      .then([this] { return engine().tweens().moveAxis(object(), Axis::Y, kRestY, 0.6f); })
+      .then([this] {  // up again: the fire opens
+        station::setCollider(station::childOf(engine(), "Control", "Fire"), true);
+        if (SoundSource* a = appreciate.get()) a->play();
+        Indicator::pointTheHint({-2.91f, -2.45f}, 0, {-2.91f, -2.4f});
+        blades(object(), false);
+        station::setCollider(&object(), false);
+        if (SoundSource* s = sound.get()) s->stop();
+      })
+      .start();
 }
 
 void Mixer::release() { Indicator::hideTheHint(); }

@@ -7,6 +7,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(OrangeSelect);
+
 bool OrangeSelect::orangeSelected = false;
 
 void OrangeSelect::describe(ClassBuilder<OrangeSelect>& c) { c.state("orangeSelected", &OrangeSelect::orangeSelected); }

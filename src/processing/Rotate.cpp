@@ -8,6 +8,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/sequence.h"
 #include "processing/AppleSelected.h"
 #include "processing/Counter.h"
 #include "processing/CreateFlavor.h"
@@ -16,6 +17,8 @@
 #include "shell/Indicator.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(Rotate);
 
 namespace {
 constexpr float kRadToDegrees = 57.29578f;
@@ -98,25 +101,26 @@ void Rotate::pour(SceneObject* juice, SceneObject* drink) {
   pouring_ = juice;
   if (juice) juice->setActive(true);
   if (!drink) return;
-  TweenEngine& tw = engine().tweens();
-  tw.localMoveAxis(*drink, Axis::Y, -1.02f, 3.0f);
-  Handle<Rotate> self = this;
-  tw.scale(*drink, {0.83942f, 0.70036f, 1}, 3.0f).onComplete([self] {
-    if (Rotate* r = self.get()) r->pourEnd();
-  });
-}
-
-void Rotate::pourEnd() {
-  if (SoundSource* f = filling.get()) f->stop();
-  if (SceneObject* juice = pouring_.get()) juice->setActive(false);
-  Engine& e = engine();
-  SceneObject* cam = e.find("Main Camera");
-  if (!cam) return;
-  e.tweens().moveAxis(*cam, Axis::X, 0, 1.0f).delay(2.0f).onComplete([] {
-    Counter::fillColor = true;
-    Indicator::pointTheHint({4.31f, -0.32f}, 0, {4.31f, -0.25f});
-    if (SceneObject* copy = CreateFlavor::dup.get()) copy->engine().destroy(*copy);
-  });
+  Handle<SceneObject> glass = drink;
+  Sequence(*this)
+      .then([this, glass] {  // the drink fills
+        TweenEngine& tw = engine().tweens();
+        tw.localMoveAxis(*glass, Axis::Y, -1.02f, 3.0f);
+        return tw.scale(*glass, {0.83942f, 0.70036f, 1}, 3.0f);
+      })
+      .then([this] {  // the stream stops; after 2 s the camera pans back
+        if (SoundSource* f = filling.get()) f->stop();
+        if (SceneObject* stream = pouring_.get()) stream->setActive(false);
+        SceneObject* cam = engine().find("Main Camera");
+        return cam ? engine().tweens().moveAxis(*cam, Axis::X, 0, 1.0f).delay(2.0f) : Tween();
+      })
+      .then([this] {
+        if (!engine().find("Main Camera")) return;
+        Counter::fillColor = true;
+        Indicator::pointTheHint({4.31f, -0.32f}, 0, {4.31f, -0.25f});
+        if (SceneObject* copy = CreateFlavor::dup.get()) engine().destroy(*copy);
+      })
+      .start();
 }
 
 }  // namespace fizz

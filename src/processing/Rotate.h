@@ -35,7 +35,6 @@ class Rotate : public Script {
  private:
   float pointerAngle() const;
   void pour(SceneObject* juice, SceneObject* drink);
-  void pourEnd();
 
   Handle<SceneObject> pouring_;  // the juice stream that runs
 };

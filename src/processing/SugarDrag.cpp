@@ -5,14 +5,15 @@
 
 #include "platform/collider.h"
 #include "platform/engine.h"
-#include "processing/station_ops.h"
 #include "processing/sugar_pour.h"
-#include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(SugarDrag);
+
 void SugarDrag::describe(ClassBuilder<SugarDrag>& c) {
-  c.field("objectInitialPosition", &SugarDrag::objectInitialPosition);
+  describeDrag(c);
   c.field("stop", &SugarDrag::stop);
   c.field("sugar", &SugarDrag::sugar);
   c.field("mixer", &SugarDrag::mixer);
@@ -20,20 +21,13 @@ void SugarDrag::describe(ClassBuilder<SugarDrag>& c) {
   c.field("appreciate", &SugarDrag::appreciate);
 }
 
-void SugarDrag::start() { objectInitialPosition = object().transform().position(); }
-
-void SugarDrag::drag() {
-  if (stop) return;
-  Indicator::pointTheHint({-0.04f, 0.29f}, 130, {-0.04f, 0.22f});
+void SugarDrag::dragged() {
   if (SceneObject* s = engine().find("Sugar")) station::raiseSprites(*s);
-  station::followPointer(object());
 }
 
-void SugarDrag::release() {
+void SugarDrag::released() {
   if (SceneObject* s = engine().find("Sugar")) station::lowerSprites(*s);
-  if (stop) return;
-  Indicator::pointTheHint({-3.81f, -0.31f}, 0, {-3.81f, -0.25f});
-  object().transform().setPosition(objectInitialPosition);
+  if (!stop) station::pointHint(kOnSpoon);
 }
 
 void SugarDrag::touch(Collider& other) {
@@ -41,29 +35,25 @@ void SugarDrag::touch(Collider& other) {
   Handle<BoxCollider> touched = other.object().get<BoxCollider>();
   if (touched) touched->setEnabled(false);
   station::setCollider(&object(), false);
-  Indicator::hideTheHint();
+  station::hideHint();
 
   SceneObject* spoon = sugar.get();
   if (!spoon) return;
-  Handle<SugarDrag> self = this;
-  sugar::pour(*spoon, {
-                          [self] {
-                            if (SugarDrag* d = self.get())
-                              if (SoundSource* a = d->audioSource.get()) a->play();
-                          },
-                          [self] {
-                            if (SugarDrag* d = self.get())
-                              if (SoundSource* a = d->audioSource.get()) a->stop();
-                          },
-                          [self, touched] {
-                            SugarDrag* d = self.get();
-                            if (!d) return;
-                            if (SoundSource* a = d->appreciate.get()) a->play();
-                            Indicator::pointTheHint({0.04f, 1.08f}, 0, {0.04f, 1.13f});
-                            if (touched) touched->setEnabled(true);
-                            station::setCollider(d->mixer.get(), true);
-                          },
-                      });
+  sugar::pour(*this, *spoon,
+              {
+                  [this] {
+                    if (SoundSource* a = audioSource.get()) a->play();
+                  },
+                  [this] {
+                    if (SoundSource* a = audioSource.get()) a->stop();
+                  },
+                  [this, touched] {
+                    if (SoundSource* a = appreciate.get()) a->play();
+                    station::pointHint(kOnMixer);
+                    if (touched) touched->setEnabled(true);
+                    station::setCollider(mixer.get(), true);
+                  },
+              });
 }
 
 }  // namespace fizz

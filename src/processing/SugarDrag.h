@@ -3,26 +3,32 @@
 // Its sprites are raised on every drag step and lowered once per release.
 #pragma once
 
-#include "platform/script.h"
 #include "platform/sound.h"
+#include "station/draggable.h"
 
 namespace fizz {
 
-class SugarDrag : public Script {
+class SugarDrag : public station::Draggable {
   FIZZ_SCRIPT(SugarDrag)
  public:
-  Vec3 objectInitialPosition{};
+  static constexpr station::HintSpot kOverTank{{-0.04f, 0.29f}, 130, {-0.04f, 0.22f}};
+  static constexpr station::HintSpot kOnSpoon{{-3.81f, -0.31f}, 0, {-3.81f, -0.25f}};
+  static constexpr station::HintSpot kOnMixer{{0.04f, 1.08f}, 0, {0.04f, 1.13f}};
+
   bool stop = false;
   Handle<SceneObject> sugar;  // the spoon that performs the pour
   Handle<SceneObject> mixer;  // opened at the pour's end
   Handle<SoundSource> audioSource;
   Handle<SoundSource> appreciate;
 
+  SugarDrag() : Draggable({.raise = false, .carryHint = kOverTank}) {}
   static void describe(ClassBuilder<SugarDrag>& c);
-  void start() override;
-  void drag() override;
-  void release() override;
   void touch(Collider& other) override;
+
+ protected:
+  bool dragBlocked() const override { return stop; }
+  void dragged() override;
+  void released() override;
 };
 
 }  // namespace fizz

@@ -7,6 +7,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(VanillaSelect);
+
 bool VanillaSelect::vanilaSelected = false;
 
 void VanillaSelect::describe(ClassBuilder<VanillaSelect>& c) {

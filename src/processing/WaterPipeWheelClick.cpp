@@ -6,10 +6,12 @@
 #include "platform/engine.h"
 #include "processing/WaterWheelClick.h"
 #include "processing/WaterWill.h"
-#include "processing/station_ops.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(WaterPipeWheelClick);
 
 bool WaterPipeWheelClick::flowWater = false;
 float WaterPipeWheelClick::i = WaterPipeWheelClick::kFull;
@@ -32,7 +34,7 @@ void WaterPipeWheelClick::press() {
   if (AnimationPlayer* a = anim.get()) a->setEnabled(true);
   flowWater = true;
   if (SoundSource* s = water.get()) s->play();
-  if (SceneObject* stream = station::childOf("Water", "Water Pipe/MilkP")) stream->setActive(true);
+  if (SceneObject* stream = station::childOf(engine(), "Water", "Water Pipe/MilkP")) stream->setActive(true);
   if (SoundSource* s = appreciate.get()) s->play();
 }
 
@@ -49,8 +51,8 @@ void WaterPipeWheelClick::frame() {
   flowWater = false;
   if (AnimationPlayer* a = anim.get()) a->setEnabled(false);
   if (SoundSource* s = water.get()) s->stop();
-  station::setCollider(station::childOf("Water", "Water Pipe/Wheel"), false);
-  if (SceneObject* stream = station::childOf("Water", "Water Pipe/MilkP")) stream->setActive(false);
+  station::setCollider(station::childOf(engine(), "Water", "Water Pipe/Wheel"), false);
+  if (SceneObject* stream = station::childOf(engine(), "Water", "Water Pipe/MilkP")) stream->setActive(false);
 }
 
 }  // namespace fizz

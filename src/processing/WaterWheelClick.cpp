@@ -5,10 +5,12 @@
 #include "platform/object.h"
 #include "processing/WaterPipeWheelClick.h"
 #include "processing/WaterWill.h"
-#include "processing/station_ops.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(WaterWheelClick);
 
 bool WaterWheelClick::waterWheelClick = false;
 Handle<AnimationPlayer> WaterWheelClick::anim;
@@ -22,8 +24,8 @@ void WaterWheelClick::describe(ClassBuilder<WaterWheelClick>& c) {
 }
 
 void WaterWheelClick::press() {
-  station::setCollider(station::childOf("Water", "Water Tank Wheel"), false);
-  station::setCollider(station::childOf("Water", "Water Pipe/Wheel"), true);
+  station::setCollider(station::childOf(engine(), "Water", "Water Tank Wheel"), false);
+  station::setCollider(station::childOf(engine(), "Water", "Water Pipe/Wheel"), true);
   anim = object().get<AnimationPlayer>();
   waterWheelClick = true;
   if (AnimationPlayer* a = anim.get()) a->setEnabled(true);

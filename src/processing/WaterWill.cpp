@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(WaterWill);
+
 Handle<Sprite> WaterWill::spriterendererComponent;
 
 void WaterWill::describe(ClassBuilder<WaterWill>& c) {

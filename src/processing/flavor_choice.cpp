@@ -3,8 +3,6 @@
 // animation never fights the landing tweens.
 #include "processing/flavor_choice.h"
 
-#include "platform/animation.h"
-#include "platform/collider.h"
 #include "platform/engine.h"
 #include "processing/AppleSelected.h"
 #include "processing/Checks.h"
@@ -12,6 +10,7 @@
 #include "processing/OrangeSelect.h"
 #include "processing/VanillaSelect.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
 
@@ -42,8 +41,8 @@ void pressFlavourChoice(Script& choice, Flavour flavour, const ChoiceLanding& la
     Indicator::pointTheHint({4.35f, 0.95f}, 0, {4.35f, 1.09f});
   });
 
-  if (auto* anim = self.get<AnimationPlayer>()) anim->setEnabled(false);
-  if (auto* col = self.get<Collider>()) col->setEnabled(false);
+  station::stopIdle(self);
+  station::setCollider(&self, false);
   Checks::flavor = true;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/object.h"
+#include "platform/script.h"
 
 namespace fizz::sugar {
 
@@ -21,6 +22,8 @@ struct PourSteps {
   std::function<void()> done;       // the spoon is back at the side
 };
 
-void pour(SceneObject& spoon, PourSteps steps);
+// The pour as a story told by `teller` (the script that started it): it
+// ends, steps and all, when the teller or the spoon is destroyed.
+void pour(Script& teller, SceneObject& spoon, PourSteps steps);
 
 }  // namespace fizz::sugar

@@ -6,6 +6,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(BackButtonScript);
+
 void BackButtonScript::describe(ClassBuilder<BackButtonScript>& c) {
   c.field("goToSceneName", &BackButtonScript::goToSceneName);
 }

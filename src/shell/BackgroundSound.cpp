@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(BackgroundSound);
+
 Handle<SceneObject> BackgroundSound::duplicate;
 
 void BackgroundSound::describe(ClassBuilder<BackgroundSound>& c) { c.state("duplicate", &BackgroundSound::duplicate); }

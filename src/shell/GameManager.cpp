@@ -4,6 +4,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(GameManagerClass);
+
 GameManager GameManager::storage_;
 
 GameManager& GameManager::Instance() { return storage_; }

@@ -7,6 +7,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Indicator);
+
 Handle<SceneObject> Indicator::indicator;
 Indicator::Hint Indicator::last;
 

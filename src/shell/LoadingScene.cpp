@@ -13,6 +13,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(LoadingScene);
+
 namespace {
 constexpr const char* kSceneNames[LoadingScene::kSceneCount] = {"Main Menu", "LevelSelection",  "Processing",
                                                                 "Labeling",  "bottleFilling",   "Packing",

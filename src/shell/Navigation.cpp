@@ -10,6 +10,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Navigation);
+
 namespace {
 void playClick(const Handle<SoundSource>& source) {
   if (SoundSource* s = source.get()) s->play();

@@ -6,6 +6,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Next);
+
 void Next::press() {
   states::packing1 = true;
   LoadingScene::LoadScene(1);

@@ -8,6 +8,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(NextScene);
+
 Handle<SceneObject> NextScene::bottlesDuplicate;
 
 void NextScene::describe(ClassBuilder<NextScene>& c) {

@@ -7,6 +7,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(NextSceneLabelling);
+
 void NextSceneLabelling::press() {
   Indicator::hideTheHint();
   states::labelling1 = true;

@@ -7,6 +7,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Nexts);
+
 void Nexts::press() {
   if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(true);
   LoadingScene::LoadScene(7);

@@ -10,6 +10,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(PlaceholderStation);
+
 namespace {
 constexpr float kHintAngle = 45;      // the finger points up and to the left
 constexpr float kHintOffset = 0.55f;  // fingertip below right of the button's centre

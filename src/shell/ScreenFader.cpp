@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(ScreenFader);
+
 Handle<ScreenFader> ScreenFader::instance;
 
 void ScreenFader::describe(ClassBuilder<ScreenFader>& c) {

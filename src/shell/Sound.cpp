@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(Sound);
+
 Handle<SoundSource> Sound::sound;
 
 void Sound::describe(ClassBuilder<Sound>& c) { c.state("sound", &Sound::sound); }

@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(SoundManager);
+
 Handle<SoundManager> SoundManager::instance;
 
 void SoundManager::describe(ClassBuilder<SoundManager>& c) {

@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(home);
+
 void home::press() { LoadingScene::LoadScene(0); }
 
 }  // namespace fizz

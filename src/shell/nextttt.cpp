@@ -5,6 +5,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(nextttt);
+
 void nextttt::press() { LoadingScene::LoadScene(1); }
 
 }  // namespace fizz

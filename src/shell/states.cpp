@@ -6,6 +6,8 @@
 
 namespace fizz {
 
+FIZZ_REGISTER_SCRIPT(states);
+
 bool states::labelling1 = false;
 bool states::bottlefilling1 = false;
 bool states::packing1 = false;

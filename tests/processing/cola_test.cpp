@@ -21,16 +21,8 @@ class ProcessingCola : public ProcessingTest {
   std::string item(const std::string& name) { return copy + "/Ingredients/" + name; }
   // Presses an ingredient and carries it to the bowl until it touches.
   void carryToBowl(const std::string& name) {
-    const Vec2 at = pos(item(name));
-    press(at);
-    const Vec2 bowl{9.66f, 0.11f};
-    bool touched = false;
-    for (int i = 1; i <= 20 && !touched; ++i) {
-      const float t = static_cast<float>(i) / 20;
-      moveTo({at.x + (bowl.x - at.x) * t, at.y + (bowl.y - at.y) * t});
-      touched = !colliderOn(copy + "/Bowl");
-    }
-    ASSERT_TRUE(touched) << name << " touched the bowl";
+    ASSERT_TRUE(carryUntil(pos(item(name)), {9.66f, 0.11f}, 20, [&] { return !colliderOn(copy + "/Bowl"); }))
+        << name << " touched the bowl";
   }
   std::string copy;
 };

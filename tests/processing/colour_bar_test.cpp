@@ -116,12 +116,7 @@ TEST_F(ProcessingColourBar, ContainerPoursIntoTheTankAndOpensTheWaterWheel) {
   press(hintTap());
   moveTo({4.0f, -0.25f});
   expectUnderHint("Mixing Tank");
-  bool touched = false;
-  for (int i = 0; i < 30 && !touched; ++i) {
-    moveTo({4.0f - 0.15f * static_cast<float>(i), 0.22f});
-    touched = drag().stop;
-  }
-  ASSERT_TRUE(touched);
+  ASSERT_TRUE(dragUntil({{4.15f, 0.22f}, {4.15f - 0.15f * 30, 0.22f}, 30}, [&] { return drag().stop; }));
   EXPECT_FALSE(hintShown());
   EXPECT_FALSE(colliderOn("Flavor"));
   EXPECT_FALSE(colliderOn("Mixing Tank"));

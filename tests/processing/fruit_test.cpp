@@ -21,13 +21,8 @@ class ProcessingFruit : public ProcessingTest {
   // Presses a fruit and drags it towards the juicer until it touches; the
   // pointer stays down.
   void dragOntoJuicer(int n) {
-    const Vec2 at = pos(fruit(n));
     const int before = CreateFlavor::count;
-    press(at);
-    for (int i = 1; i <= 15 && CreateFlavor::count == before; ++i) {
-      const float t = static_cast<float>(i) / 15;
-      moveTo({at.x + (9.57f - at.x) * t, at.y + (0.7f - at.y) * t});
-    }
+    carryUntil(pos(fruit(n)), {9.57f, 0.7f}, 15, [&] { return CreateFlavor::count != before; });
     ASSERT_EQ(CreateFlavor::count, before + 1) << "the fruit touched the juicer";
   }
   void landBothFruits() {

@@ -14,18 +14,6 @@ namespace {
 
 class ProcessingLeftover : public ProcessingTest {
  protected:
-  // Presses an object of the copy and carries it towards `to` until
-  // `touched` turns true; the pointer stays down.
-  template <class F>
-  void carry(const std::string& path, Vec2 to, F touched) {
-    const Vec2 at = pos(path);
-    press(at);
-    for (int i = 1; i <= 20 && !touched(); ++i) {
-      const float t = static_cast<float>(i) / 20;
-      moveTo({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t});
-    }
-    ASSERT_TRUE(touched());
-  }
   void openWater() { need("Water/Water Tank Wheel").get<Collider>()->setEnabled(true); }
   float level() { return sprite("Water/Water Tank/Level").size.y; }
 };
@@ -33,7 +21,7 @@ class ProcessingLeftover : public ProcessingTest {
 TEST_F(ProcessingLeftover, FruitsCanBeDraggedAfterAVisitLeftDuringAJump) {
   openStation();
   chooseAndOpen("Orange");
-  carry(copyPath() + "/Fruit 1", {9.57f, 0.7f}, [] { return FruitDrag::stop; });
+  ASSERT_TRUE(carryUntil(pos(copyPath() + "/Fruit 1"), {9.57f, 0.7f}, 20, [] { return FruitDrag::stop; }));
   release();
   openStation();  // left during the jump: its end never runs
   chooseAndOpen("Orange");
@@ -46,7 +34,8 @@ TEST_F(ProcessingLeftover, FruitsCanBeDraggedAfterAVisitLeftDuringAJump) {
 TEST_F(ProcessingLeftover, IngredientsCanBeDraggedAfterAVisitLeftDuringASlide) {
   openStation();
   chooseAndOpen("vanilla");
-  carry(copyPath() + "/Ingredients/Citrus", {9.66f, 0.11f}, [] { return ColaItemsDrag::stop; });
+  ASSERT_TRUE(
+      carryUntil(pos(copyPath() + "/Ingredients/Citrus"), {9.66f, 0.11f}, 20, [] { return ColaItemsDrag::stop; }));
   release();
   openStation();
   chooseAndOpen("vanilla");

@@ -1,90 +1,20 @@
 // Helpers of the Processing station tests: the station loaded and started,
-// the hint's last placement, presses where the hint points (checking what
-// is under it), and the steps of a play through the station that several
-// tests share.
+// and the steps of a play through the station that several tests share.
 #pragma once
 
 #include <cmath>
 #include <string>
-#include <vector>
 
-#include "platform/collider.h"
-#include "platform/sprite.h"
 #include "processing/CreateFlavor.h"
-#include "shell/Indicator.h"
-#include "support/game_fixture.h"
+#include "support/station_fixture.h"
 
 namespace fizz::test {
 
-class ProcessingTest : public GameTest {
+class ProcessingTest : public StationTest {
  protected:
   // Loads "Processing" and runs its first frame (start handlers).
-  void openStation() {
-    load("Processing");
-    frames(1);
-  }
-
-  // Where the hint taps: its bob target (the pointer ends each 0.5 s pass there).
-  Vec2 hintTap() const { return Indicator::last.bob; }
-  bool hintShown() const { return Indicator::last.pointed; }
-  void expectHint(Vec2 start, float angle, Vec2 bob, const char* why = "") {
-    ASSERT_TRUE(Indicator::last.pointed) << why;
-    EXPECT_NEAR(Indicator::last.start.x, start.x, 1e-4) << why;
-    EXPECT_NEAR(Indicator::last.start.y, start.y, 1e-4) << why;
-    EXPECT_NEAR(Indicator::last.angle, angle, 1e-4) << why;
-    EXPECT_NEAR(Indicator::last.bob.x, bob.x, 1e-4) << why;
-    EXPECT_NEAR(Indicator::last.bob.y, bob.y, 1e-4) << why;
-  }
-
-  // The object a press at a world point would reach (nullptr: none).
-  SceneObject* under(Vec2 world) { return e().hitTest(screenOf(world)); }
-  // Presses and releases where the hint taps, after checking that both the
-  // hint's start and its tap point lie on `expected` (a path from a root).
-  void tapHint(const std::string& expected) {
-    expectUnderHint(expected);
-    tap(hintTap());
-  }
-  void expectUnderHint(const std::string& expected) {
-    ASSERT_TRUE(hintShown()) << "no hint while looking for " << expected;
-    for (Vec2 p : {Indicator::last.start, Indicator::last.bob}) {
-      SceneObject* o = under(p);
-      ASSERT_NE(o, nullptr) << "nothing under the hint at (" << p.x << ", " << p.y << "), expected " << expected;
-      EXPECT_EQ(o->path(), expected) << "under the hint at (" << p.x << ", " << p.y << ")";
-    }
-  }
-
-  Vec2 pos(const std::string& path) {
-    const Vec3 p = need(path).transform().position();
-    return {p.x, p.y};
-  }
-  Vec3 pos3(const std::string& path) { return need(path).transform().position(); }
-  bool colliderOn(const std::string& path) {
-    const Collider* c = need(path).get<Collider>();
-    return c && c->isLive();
-  }
-  Sprite& sprite(const std::string& path) { return *need(path).get<Sprite>(); }
+  void openStation() { openScene("Processing"); }
   float cameraX() { return pos3("Main Camera").x; }
-
-  // Sound calls since the last call, as "clip action" strings.
-  std::vector<std::string> soundLog() {
-    std::vector<std::string> out;
-    for (auto& s : sounds()) out.push_back(s.clip + " " + s.action);
-    return out;
-  }
-  static bool has(const std::vector<std::string>& log, const std::string& entry) {
-    for (auto& l : log)
-      if (l == entry) return true;
-    return false;
-  }
-
-  // Drags from where the pointer is pressed to `to` in `steps` drag steps,
-  // without releasing.
-  void dragWithoutRelease(Vec2 from, Vec2 to, int steps) {
-    for (int i = 1; i <= steps; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(steps);
-      moveTo({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-    }
-  }
 
   // Steps of a play, each pressing or dragging where the hint points.
   // "Apple", "Orange", "Grapes" or "vanilla": presses the choice, waits for

@@ -23,13 +23,8 @@ class ProcessingSugar : public ProcessingTest {
   int order() { return sprite("Sugar").sortingOrder; }
   // Presses the spoon and carries it towards the tank until it touches.
   void carryToTank() {
-    press(hintTap());
-    bool touched = false;
-    for (int i = 1; i <= 30 && !touched; ++i) {
-      moveTo({-3.81f + 0.13f * static_cast<float>(i), 0.22f});
-      touched = spoon().stop;
-    }
-    ASSERT_TRUE(touched);
+    ASSERT_TRUE(pressAndDragUntil(hintTap(), {{-3.81f, 0.22f}, {-3.81f + 0.13f * 30, 0.22f}, 30},
+                                  [&] { return spoon().stop; }));
   }
 };
 

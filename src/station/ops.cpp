@@ -1,9 +1,9 @@
-// Drag helpers of the Processing station. The pointer depth of 10 puts the
-// dragged object on the z = 0 plane for a camera at z -10.
-#include "processing/station_ops.h"
+// Pointer, sprite-order and collider helpers of the stations.
+#include "station/ops.h"
 
 #include <vector>
 
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
@@ -11,15 +11,16 @@
 
 namespace fizz::station {
 
-Vec3 pointerWorld() {
-  Engine& e = Engine::current();
-  const Vec2 p = e.input().pointerPosition();
-  Camera* cam = e.mainCamera();
+Vec3 pointerWorld(Engine& engine) {
+  const Vec2 p = engine.input().pointerPosition();
+  Camera* cam = engine.mainCamera();
   if (!cam) return {p.x, p.y, 0};
   return cam->screenToWorld({p.x, p.y, 10});
 }
 
-void followPointer(SceneObject& object) { object.transform().setPosition(pointerWorld()); }
+void followPointer(SceneObject& object, Vec3 offset) {
+  object.transform().setPosition(pointerWorld(object.engine()) + offset);
+}
 
 void shiftSprites(SceneObject& object, int by) {
   std::vector<Sprite*> sprites;
@@ -32,8 +33,12 @@ void setCollider(SceneObject* object, bool on) {
   if (Collider* c = object->get<Collider>()) c->setEnabled(on);
 }
 
-SceneObject* childOf(const char* root, const char* path) {
-  SceneObject* r = Engine::current().find(root);
+void stopIdle(SceneObject& object) {
+  if (auto* anim = object.get<AnimationPlayer>()) anim->setEnabled(false);
+}
+
+SceneObject* childOf(Engine& engine, const char* root, const char* path) {
+  SceneObject* r = engine.find(root);
   return r ? r->findChild(path) : nullptr;
 }
 

@@ -1,0 +1,45 @@
+// Leftovers: a station's one declared list of the class-level state it puts
+// back when a visit begins, each with the reason. Class-level state outlives
+// a scene, so a visit left half-way (back key in the middle of a jump, a
+// tank caught filling) would otherwise carry its progress into the next one
+// and block it for good. State a station carries over on purpose is not on
+// the list. The station's start handler calls resetAll(); its tests read
+// the entries to leave the station at every step and come back.
+//
+//   const station::Leftovers& processingLeftovers() {
+//     static const station::Leftovers list = station::Leftovers()
+//         .add("FruitDrag::stop", FruitDrag::stop, false, "a fruit left mid-jump would block every fruit");
+//     return list;
+//   }
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fizz::station {
+
+class Leftovers {
+ public:
+  struct Entry {
+    std::string name;    // "Class::member"
+    std::string reason;  // what it would block if carried over
+    std::function<void()> reset;
+  };
+
+  // `variable` is put back to `start` at every visit's beginning.
+  template <class T>
+  Leftovers& add(std::string name, T& variable, T start, std::string reason) {
+    entries_.push_back({std::move(name), std::move(reason), [&variable, start] { variable = start; }});
+    return *this;
+  }
+  void resetAll() const {
+    for (const Entry& e : entries_) e.reset();
+  }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace fizz::station
