@@ -6,12 +6,13 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "delivery/BottleDrag.h"
+#include "delivery/leftovers.h"
 #include "filling/Cap1.h"
 #include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "shell/Indicator.h"
+#include "station/hint.h"
 
 namespace fizz {
 
@@ -29,9 +30,6 @@ constexpr Vec3 kBottleAt[] = {{-0.57f, -0.988f, 0}, {0.02f, -0.988f, 0}, {0.61f,
 constexpr Vec2 kBottleScale{0.4060221f, 0.4206269f};
 constexpr Vec3 kBoxAt[] = {{0.361f, -1.14f, 0}, {0.354f, -1.14f, 0}, {0.354f, -1.14f, 0}};
 
-constexpr Vec2 kHintStart{-0.88f, -0.21f};
-constexpr float kHintAngle = -134.835f;
-constexpr Vec2 kHintBob{-0.7f, -0.21f};
 
 template <class Fn>
 void forEachBottle(SceneObject& rack, Fn fn) {
@@ -45,8 +43,7 @@ void forEachBottle(SceneObject& rack, Fn fn) {
 }  // namespace
 
 void RepositionBottles::start() {
-  // A glide cut short by leaving the shop never reopened the drag lock.
-  BottleDrag::dragEnable = true;
+  deliveryLeftovers().resetAll();
 
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->showBanner();
   SceneObject* rack = engine().find("Bottles");
@@ -54,7 +51,7 @@ void RepositionBottles::start() {
   if (rack)
     if (SceneObject* first = rack->findChild(kSets[0]))
       if (auto* anim = first->get<AnimationPlayer>()) anim->setEnabled(false);
-  Indicator::pointTheHint(kHintStart, kHintAngle, kHintBob);
+  station::pointHint(kShelves);
   if (!rack) return;
 
   for (const char* set : kSets)

@@ -6,12 +6,16 @@
 #pragma once
 
 #include "platform/script.h"
+#include "station/hint.h"
 
 namespace fizz {
 
 class RepositionBottles : public Script {
   FIZZ_SCRIPT(RepositionBottles)
  public:
+  // The hand on the lower shelf's left end, where the bottles go.
+  static constexpr station::HintSpot kShelves{{-0.88f, -0.21f}, -134.835f, {-0.7f, -0.21f}};
+
   static void describe(ClassBuilder<RepositionBottles>&) {}
   void start() override;
 };

@@ -3,9 +3,10 @@
 #include "delivery/Shelf1.h"
 
 #include "delivery/shelf_place.h"
+#include "station/ops.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
-#include "shell/Indicator.h"
+#include "station/hint.h"
 
 namespace fizz {
 
@@ -65,7 +66,7 @@ void Shelf1::frame() {
   }
   if (count == 12 && !allShelved_) {
     allShelved_ = true;
-    Indicator::hideTheHint();
+    station::hideHint();
     Handle<Shelf1> self = this;
     slideX("BottleSet1 (2)/Back (1)", kBoxOut, [self] {
       if (Shelf1* s = self.get())
@@ -75,8 +76,8 @@ void Shelf1::frame() {
     });
   }
   if (i == shop::kSlots) {
-    shop::setCollider(&object(), false);
-    shop::setCollider(engine().find("Shelf2"), true);
+    station::setCollider(&object(), false);
+    station::setCollider(engine().find("Shelf2"), true);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "delivery/Shelf1.h"
 #include "delivery/shelf_place.h"
+#include "station/ops.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 
@@ -23,8 +24,8 @@ void Shelf2::touch(Collider& other) {
 
 void Shelf2::frame() {
   if (ia == 6) {
-    shop::setCollider(&object(), false);
-    shop::setCollider(engine().find("Shelf1"), true);
+    station::setCollider(&object(), false);
+    station::setCollider(engine().find("Shelf1"), true);
   }
 }
 

@@ -9,13 +9,9 @@
 #include "platform/engine.h"
 #include "platform/sprite.h"
 #include "shell/SoundManager.h"
+#include "station/ops.h"
 
 namespace fizz::shop {
-
-void setCollider(SceneObject* o, bool on) {
-  if (!o) return;
-  if (Collider* c = o->get<Collider>()) c->setEnabled(on);
-}
 
 void placeBottle(Script& shelf, SceneObject& bottle, const ShelfParams& params, int counter,
                  std::function<void()> countUp) {
@@ -34,9 +30,9 @@ void placeBottle(Script& shelf, SceneObject& bottle, const ShelfParams& params, 
   for (Sprite* s : sprites) s->sortingLayer += kLayerSuffix;
 
   SceneObject* other = e.find(params.otherShelf);
-  setCollider(&bottle, false);
-  setCollider(&shelf.object(), false);
-  setCollider(other, false);
+  station::setCollider(&bottle, false);
+  station::setCollider(&shelf.object(), false);
+  station::setCollider(other, false);
   BottleDrag::dragEnable = false;
 
   TweenEngine& tw = e.tweens();
@@ -47,8 +43,8 @@ void placeBottle(Script& shelf, SceneObject& bottle, const ShelfParams& params, 
   const bool reopenOther = params.reopenOtherWhenFull || counter + 1 < kSlots;
   tw.scaleAxis(bottle, Axis::Y, kShelvedScaleY, kGlide)
       .onComplete([self, otherShelf, placed, reopenOther, countUp = std::move(countUp)] {
-        setCollider(self.get(), true);
-        if (reopenOther) setCollider(otherShelf.get(), true);
+        station::setCollider(self.get(), true);
+        if (reopenOther) station::setCollider(otherShelf.get(), true);
         BottleDrag::dragEnable = true;
         SoundManager::playRandomCheerUp();
         if (SceneObject* b = placed.get())

@@ -29,9 +29,6 @@ struct ShelfParams {
 // Local position of slot k on a shelf at height `slotY`.
 inline Vec3 slot(int k, float slotY) { return {kSlotX0 + kSlotStep * static_cast<float>(k), slotY, 0}; }
 
-// Switches the first collider of `o` (nullptr: nothing).
-void setCollider(SceneObject* o, bool on);
-
 // Handles the touch of `bottle` on `shelf`, whose own counter is `counter`
 // now; `countUp` runs at the glide's end (it holds what it counts by handle:
 // the shop may have been left by then). A full shelf ignores the touch, and

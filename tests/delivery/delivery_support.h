@@ -1,4 +1,4 @@
-// Helpers of the drive and shop tests: a bottle rack as a real game carries
+// Helpers of the drive and shop tests (on the station fixture): a bottle rack as a real game carries
 // it into "Delivery" (made from the rack prefab, kept across loads as the
 // Labeling completion keeps it, then decorated, filled, capped, packed and
 // loaded as the earlier stations leave it), the shop opened the way the
@@ -13,7 +13,7 @@
 #include "platform/sprite.h"
 #include "shell/Indicator.h"
 #include "shell/NextScene.h"
-#include "support/game_fixture.h"
+#include "support/station_fixture.h"
 #include "support/temp_dir.h"
 
 namespace fizz::test {
@@ -22,7 +22,7 @@ inline const char* const kSets[] = {"BottleSet1", "BottleSet1 (1)", "BottleSet1 
 inline const char* const kBottles[] = {"Bottle", "Bottle (1)", "Bottle (2)", "Bottle (3)"};
 inline const char* const kBoxPaths[] = {"BottleSet1/Back", "BottleSet1 (1)/Back (1)", "BottleSet1 (2)/Back (1)"};
 
-class DeliveryTest : public GameTest {
+class DeliveryTest : public StationTest {
  protected:
   // Flavour "Apple", "Orange", "Grapes" or "Cola"; design 1 to 4 (sticker,
   // label and fruit mark of that number on every bottle).
@@ -71,10 +71,6 @@ class DeliveryTest : public GameTest {
     const Vec3 p = o.transform().position();
     return {p.x, p.y};
   }
-  bool colliderOn(const std::string& path) {
-    const Collider* c = need(path).get<Collider>();
-    return c && c->enabled();
-  }
 
   // Carries a bottle from its place to `to` in ten drag steps and lets go.
   void carry(SceneObject& b, Vec2 to) {
@@ -94,12 +90,13 @@ class DeliveryTest : public GameTest {
       carry(bt, kOnShelf1);
     } else {
       press(at(bt));
-      dragWithoutRelease({-2.0f, kOnShelf2.y});
+      moveOn({-2.0f, kOnShelf2.y});
       dragTo(kOnShelf2, 10);
     }
     seconds(1.05f);
   }
-  void dragWithoutRelease(Vec2 to) {
+  // Ten drag steps on from the last pointer place, without letting go.
+  void moveOn(Vec2 to) {
     const Vec2 from = lastPointer_;
     for (int i = 1; i <= 10; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / 10));
   }

@@ -63,9 +63,7 @@ TEST_F(ShopTest, TheLayoutStandsTheFirstSetAtTheFrontAndTheOthersFarLeft) {
   }
   EXPECT_FALSE(set(0).get<AnimationPlayer>()->enabled());
   EXPECT_TRUE(Cap1::triggerdisable);
-  EXPECT_EQ(Indicator::last.start, (Vec2{-0.88f, -0.21f}));
-  EXPECT_FLOAT_EQ(Indicator::last.angle, -134.835f);
-  EXPECT_EQ(Indicator::last.bob, (Vec2{-0.7f, -0.21f}));
+  expectHint({-0.88f, -0.21f}, -134.835f, {-0.7f, -0.21f});
   // The waiting sets stand far left of the front place, out of view.
   EXPECT_NEAR(world(set(1)).x, -14.3f, 1e-4);
   EXPECT_NEAR(world(set(2)).x, -25.77f, 1e-4);
@@ -73,11 +71,7 @@ TEST_F(ShopTest, TheLayoutStandsTheFirstSetAtTheFrontAndTheOthersFarLeft) {
 
 TEST_F(ShopTest, TheHintTapsTheLowerShelfWhereTheBottlesGo) {
   openShop();
-  for (Vec2 p : {Indicator::last.start, Indicator::last.bob}) {
-    SceneObject* o = e().hitTest(screenOf(p));
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->path(), "Shelf1");
-  }
+  expectUnderHint("Shelf1");
 }
 
 TEST_F(ShopTest, ACarriedBottleIsRaisedFollowsTheFingerAndGoesBackWhenLetGoElsewhere) {
