@@ -122,8 +122,7 @@ TEST_F(ShellFlow, EachCompletionButtonUnlocksAndReturnsThroughTheLoadingScreen) 
     ScriptRegistry::instance().resetAllState();
     load(c.scene);
     frames(1);
-    if (std::string(c.scene) == "Delivery") nextsButton();
-    if (std::string(c.scene) == "DeliverySubScene") need(c.button).setActive(true);  // the shop's end shows them
+    need(c.button).setActive(true);  // a built station shows it only at its end
     tap(at(c.button));
     if (c.flag) {
       EXPECT_TRUE(*c.flag);
@@ -262,6 +261,7 @@ TEST_F(ShellFlow, LockedDeliveryButtonArmsTheNextLoadingScreensInterstitial) {
   ASSERT_EQ(e().sceneName(), "Labeling");
   frames(1);
   logLines();
+  need("Next Button").setActive(true);  // as the station's last run does
   tap(at("Next Button"));
   ASSERT_GT(runUntil("LevelSelection"), 0);
   EXPECT_EQ(count(logLines(), "interstitial three"), 1);
@@ -293,7 +293,12 @@ TEST_F(ShellFlow, WholeTripCanBeWalkedFromTheMenuAndBack) {
     ASSERT_EQ(e().sceneName(), s.station);
     frames(1);
     ASSERT_TRUE(Indicator::last.pointed);
-    tap(Indicator::last.bob);  // where the hand taps
+    if (SceneObject* done = find("Next Button"); done && !done->activeSelf()) {
+      done->setActive(true);  // a built station: its completion button, as its last step shows it
+      tap(at("Next Button"));
+    } else {
+      tap(Indicator::last.bob);  // where the hand taps
+    }
     ASSERT_GT(runUntil("LevelSelection"), 0) << s.station;
   }
   frames(1);

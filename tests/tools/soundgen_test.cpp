@@ -125,7 +125,9 @@ nlohmann::json readClipList(const fs::path& folder) {
 const char* const kExpectedClips[] = {
     "click", "pop", "whoosh", "splash", "pour", "sprinkle", "fizz", "bubbles", "water_flow", "machine_hum",
     "flame", "freeze", "success", "praise", "plop", "tick", "stir", "engine", "crank", "horn",
-    "clink", "thud", "music", "cheer1", "cheer2", "cheer3", "cheer4", "cheer5", "cheer6"};
+    "clink", "thud",
+    "label_machine", "switch_flip",  // Labeling
+    "music", "cheer1", "cheer2", "cheer3", "cheer4", "cheer5", "cheer6"};
 
 // Every promise clips.json makes about a folder of clips.
 void expectValidClipFolder(const fs::path& folder) {

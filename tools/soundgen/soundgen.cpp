@@ -14,6 +14,7 @@
 
 #include "cheers.h"
 #include "effects.h"
+#include "labeling_sounds.h"
 #include "music.h"
 #include "wav.h"
 
@@ -58,6 +59,9 @@ std::vector<Clip> effectClips() {
       {"stir", Kind::Loop, effects::stir},              {"engine", Kind::Loop, effects::engine},
       {"crank", Kind::OneShot, effects::crank},         {"horn", Kind::OneShot, effects::horn},
       {"clink", Kind::OneShot, effects::clink},         {"thud", Kind::OneShot, effects::thud},
+      // Labeling station
+      {"label_machine", Kind::Loop, labeling::labelMachine},
+      {"switch_flip", Kind::OneShot, labeling::switchFlip},
   };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});

@@ -1,0 +1,48 @@
+// Opening the design board. The press has no guard of its own: the label
+// machine switches this object's collider off while it runs.
+#include "labeling/LabelMachineMiniGame.h"
+
+#include "ads/MobAdsNetwork.h"
+#include "platform/engine.h"
+#include "shell/Indicator.h"
+#include "shell/NextScene.h"
+
+namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(LabelMachineMiniGame);
+
+Handle<SceneObject> LabelMachineMiniGame::duplicate;
+bool LabelMachineMiniGame::stickerFirst = false;
+
+void LabelMachineMiniGame::describe(ClassBuilder<LabelMachineMiniGame>& c) {
+  c.field("miniGame", &LabelMachineMiniGame::miniGame);
+  c.field("miniGamePos", &LabelMachineMiniGame::miniGamePos);
+  c.state("duplicate", &LabelMachineMiniGame::duplicate);
+  c.state("stickerFirst", &LabelMachineMiniGame::stickerFirst);
+}
+
+void LabelMachineMiniGame::start() {
+  // This scene brings its own fresh rack; the one kept from an earlier visit goes.
+  if (SceneObject* old = NextScene::bottlesDuplicate.get()) engine().destroy(*old);
+  stickerFirst = false;
+  Indicator::pointTheHint({-0.345f, 0.753f}, 0, {-0.345f, 0.8f});
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
+}
+
+void LabelMachineMiniGame::press() {
+  stickerFirst = true;
+  Indicator::hideTheHint();
+  SceneObject* board = miniGame.get();
+  SceneObject* at = miniGamePos.get();
+  if (board && at) {
+    SceneObject& copy = engine().instantiate(*board, at->transform().position());
+    copy.setActive(true);
+    duplicate = &copy;
+  }
+  if (SceneObject* cam = engine().find("Main Camera"))
+    engine().tweens().moveAxis(*cam, Axis::X, kCameraBoardX, 1.0f).onComplete([] {
+      Indicator::pointTheHint({7.61f, 0.17f}, 0, {7.61f, -1.52f});
+    });
+}
+
+}  // namespace fizz
