@@ -4,6 +4,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/sound.h"
 
 namespace fizz {
 
@@ -40,6 +41,8 @@ void BottleDrag::press() {
   }
   for (std::size_t k = 0; k < selectedItemsSpriteChilds.size(); ++k)
     if (Sprite* s = selectedItemsSpriteChilds[k].get()) s->sortingOrder = arrayOfInitSO[k] + kRaise;
+  // A bottle picked up clinks (the rack's bottles carry their own sound).
+  if (SoundSource* clink = object().get<SoundSource>()) clink->playOnce(clink->clip);
 }
 
 void BottleDrag::drag() {

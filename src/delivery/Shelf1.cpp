@@ -38,11 +38,17 @@ void Shelf1::describe(ClassBuilder<Shelf1>& c) {
   c.field("next", &Shelf1::next);
   c.field("home", &Shelf1::home);
   c.field("particle", &Shelf1::particle);
+  c.field("knock", &Shelf1::knock);
   c.field("i", &Shelf1::i);
   c.state("count", &Shelf1::count);
 }
 
 void Shelf1::start() { count = 0; }
+
+// The hint taps the shelf a bottle goes to: a tap on it gets a knock.
+void Shelf1::press() {
+  if (SoundSource* s = knock.get()) s->playOnce(s->clip);
+}
 
 void Shelf1::touch(Collider& other) {
   Handle<Shelf1> self = this;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/script.h"
+#include "platform/sound.h"
 
 namespace fizz {
 
@@ -17,11 +18,13 @@ class Shelf1 : public Script {
   Handle<SceneObject> next;      // the nextttt button, hidden at start
   Handle<SceneObject> home;      // the home button, hidden at start
   Handle<SceneObject> particle;  // the success particles, hidden at start
+  Handle<SoundSource> knock;     // answers a tap on the shelf itself
 
   static constexpr float kSlotY = 0.331f;
 
   static void describe(ClassBuilder<Shelf1>& c);
   void start() override;
+  void press() override;
   void touch(Collider& other) override;
   void frame() override;
 

@@ -12,7 +12,14 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(Shelf2);
 
-void Shelf2::describe(ClassBuilder<Shelf2>& c) { c.field("ia", &Shelf2::ia); }
+void Shelf2::describe(ClassBuilder<Shelf2>& c) {
+  c.field("ia", &Shelf2::ia);
+  c.field("knock", &Shelf2::knock);
+}
+
+void Shelf2::press() {
+  if (SoundSource* s = knock.get()) s->playOnce(s->clip);
+}
 
 void Shelf2::touch(Collider& other) {
   Handle<Shelf2> self = this;

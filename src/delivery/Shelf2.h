@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/script.h"
+#include "platform/sound.h"
 
 namespace fizz {
 
@@ -10,10 +11,12 @@ class Shelf2 : public Script {
   FIZZ_SCRIPT(Shelf2)
  public:
   int ia = 0;  // bottles on this shelf (0 to 6); set in the scene
+  Handle<SoundSource> knock;  // answers a tap on the shelf itself
 
   static constexpr float kSlotY = 1.58f;
 
   static void describe(ClassBuilder<Shelf2>& c);
+  void press() override;
   void touch(Collider& other) override;
   void frame() override;
 };

@@ -92,6 +92,19 @@ TEST_F(ShopTest, ACarriedBottleIsRaisedFollowsTheFingerAndGoesBackWhenLetGoElsew
   for (std::size_t k = 0; k < lowered.size(); ++k) EXPECT_EQ(lowered[k]->sortingOrder, orders[k]);
 }
 
+TEST_F(ShopTest, ATapOnAShelfKnocksAndAPickedUpBottleClinks) {
+  openShop();
+  sounds();
+  tap(kOnShelf1);
+  tap(kOnShelf2);
+  press(at(bottle(0, 0)));
+  release();
+  std::vector<std::string> heard;
+  for (auto& s : sounds()) heard.push_back(s.source + " " + s.clip + " " + s.action);
+  for (const char* want : {"Shelf1/Knock thud once", "Shelf2/Knock thud once", "Bottles/BottleSet1/Bottle clink once"})
+    EXPECT_NE(std::find(heard.begin(), heard.end(), want), heard.end()) << want;
+}
+
 TEST_F(ShopTest, EachShelfFillsItsSlotsInOrderAndSqueezesTheBottles) {
   openShop();
   struct Case {
