@@ -247,8 +247,10 @@ TEST_F(ShopTest, AShelvedBottlesVisibleSpritesMoveToTheLayerNamedWith10) {
     const bool shown = std::find(visible.begin(), visible.end(), s) != visible.end();
     EXPECT_EQ(s->sortingLayer, shown ? layer + "10" : layer) << s->object().path();
     moved += shown;
-    if (shown) EXPECT_GE(SortingLayers::indexOf(s->sortingLayer), SortingLayers::indexOf(layer) + 1)
-        << s->sortingLayer << " is a layer of the project, drawn above " << layer;
+    if (shown) {
+      EXPECT_GE(SortingLayers::indexOf(s->sortingLayer), SortingLayers::indexOf(layer) + 1)
+          << s->sortingLayer << " is a layer of the project, drawn above " << layer;
+    }
   }
   EXPECT_GE(moved, 5) << "glass, shine, liquid, cap and the designs";
   EXPECT_LT(moved, static_cast<int>(before.size())) << "the other designs stay hidden on their layer";
