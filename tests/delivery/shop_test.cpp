@@ -309,7 +309,7 @@ TEST_F(ShopTest, LeftHalfwayTheNextVisitFinishesTheShop) {
   }
 }
 
-TEST_F(ShopTest, TheEndButtonsLeadToTheLevelSelectionAndTheMenu) {
+TEST_F(ShopTest, TheEndButtonsHideTheRackAndLeadToTheLevelSelectionAndTheMenu) {
   struct Case {
     const char* button;
     const char* target;
@@ -326,7 +326,9 @@ TEST_F(ShopTest, TheEndButtonsLeadToTheLevelSelectionAndTheMenu) {
     bool loading = false;
     for (int n = 0; n < 400 && e().sceneName() != c.target; ++n) {
       frames(1);
-      loading |= e().sceneName() == "LoadingScene";
+      if (e().sceneName() != "LoadingScene") continue;
+      loading = true;
+      EXPECT_FALSE(need("Bottles").activeInHierarchy()) << "the shelved bottles stay out of the loading screen";
     }
     EXPECT_TRUE(loading);
     EXPECT_EQ(e().sceneName(), c.target);
