@@ -13,7 +13,7 @@ FIZZ_REGISTER_SCRIPT(BottleDrag);
 bool BottleDrag::dragEnable = true;
 
 namespace {
-constexpr int kRaise = 10;         // a carried bottle is drawn above the others
+constexpr int kRaise = 10;           // a carried bottle is drawn above the others
 constexpr float kPointerDepth = 10;  // the z = 0 plane for a camera at z -10
 }  // namespace
 

@@ -30,7 +30,6 @@ constexpr Vec3 kBottleAt[] = {{-0.57f, -0.988f, 0}, {0.02f, -0.988f, 0}, {0.61f,
 constexpr Vec2 kBottleScale{0.4060221f, 0.4206269f};
 constexpr Vec3 kBoxAt[] = {{0.361f, -1.14f, 0}, {0.354f, -1.14f, 0}, {0.354f, -1.14f, 0}};
 
-
 template <class Fn>
 void forEachBottle(SceneObject& rack, Fn fn) {
   for (const char* set : kSets) {

@@ -3,10 +3,10 @@
 #include "delivery/Shelf1.h"
 
 #include "delivery/shelf_place.h"
-#include "station/ops.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "station/hint.h"
+#include "station/ops.h"
 
 namespace fizz {
 
@@ -15,7 +15,7 @@ FIZZ_REGISTER_SCRIPT(Shelf1);
 int Shelf1::count = 0;
 
 namespace {
-constexpr float kBoxOut = 10;      // local x of a packing box slid out of view
+constexpr float kBoxOut = 10;          // local x of a packing box slid out of view
 constexpr float kFrontPlace = -6.36f;  // local x of the set being emptied
 constexpr float kWaiting = -18.07f;    // local x of the set after it
 constexpr float kSlide = 1.0f;

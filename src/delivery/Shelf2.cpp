@@ -4,9 +4,9 @@
 
 #include "delivery/Shelf1.h"
 #include "delivery/shelf_place.h"
-#include "station/ops.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "station/ops.h"
 
 namespace fizz {
 

@@ -10,7 +10,7 @@ namespace fizz {
 class Shelf2 : public Script {
   FIZZ_SCRIPT(Shelf2)
  public:
-  int ia = 0;  // bottles on this shelf (0 to 6); set in the scene
+  int ia = 0;                 // bottles on this shelf (0 to 6); set in the scene
   Handle<SoundSource> knock;  // answers a tap on the shelf itself
 
   static constexpr float kSlotY = 1.58f;

@@ -13,11 +13,11 @@
 
 namespace fizz::shop {
 
-constexpr int kSlots = 6;              // bottles per shelf
-constexpr float kSlotX0 = 3.053f;      // local x of slot 0, in the bottle's set
-constexpr float kSlotStep = 0.607f;    // between slots
+constexpr int kSlots = 6;            // bottles per shelf
+constexpr float kSlotX0 = 3.053f;    // local x of slot 0, in the bottle's set
+constexpr float kSlotStep = 0.607f;  // between slots
 constexpr float kShelvedScaleY = 0.3f;
-constexpr float kGlide = 1.0f;         // seconds
+constexpr float kGlide = 1.0f;  // seconds
 constexpr const char* kLayerSuffix = "10";
 
 struct ShelfParams {

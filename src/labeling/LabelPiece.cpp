@@ -8,8 +8,8 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/sprite.h"
-#include "station/ops.h"
 #include "shell/Indicator.h"
+#include "station/ops.h"
 
 namespace fizz {
 

@@ -10,10 +10,10 @@
 #include "labeling/CounterLabellingMiniGame.h"
 #include "labeling/LabelMachineMiniGame.h"
 #include "platform/engine.h"
-#include "station/ops.h"
 #include "shell/Indicator.h"
 #include "shell/Sound.h"
 #include "shell/SoundManager.h"
+#include "station/ops.h"
 
 namespace fizz {
 

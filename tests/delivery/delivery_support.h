@@ -27,8 +27,7 @@ class DeliveryTest : public StationTest {
   // Flavour "Apple", "Orange", "Grapes" or "Cola"; design 1 to 4 (sticker,
   // label and fruit mark of that number on every bottle).
   void carryRack(const std::string& flavour = "Apple", int design = 1) {
-    const std::string file =
-        dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
+    const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
     ASSERT_TRUE(e().loadSceneFileNow(file, "Labeling"));
     frames(1);
     SceneObject& rack = need("Bottles");
@@ -65,7 +64,9 @@ class DeliveryTest : public StationTest {
     frames(2);
   }
 
-  SceneObject& bottle(int set, int b) { return *need("Bottles").findChild(std::string(kSets[set]) + "/" + kBottles[b]); }
+  SceneObject& bottle(int set, int b) {
+    return *need("Bottles").findChild(std::string(kSets[set]) + "/" + kBottles[b]);
+  }
   Vec3 world(SceneObject& o) { return o.transform().position(); }
   Vec2 at(SceneObject& o) {
     const Vec3 p = o.transform().position();

@@ -53,8 +53,9 @@ TEST_F(DeliveryPlaythrough, TheBotDrivesShelvesEveryBottleAndGoesHomeForEachFlav
         EXPECT_EQ(liquid.get<Sprite>()->sortingLayer, "Props10") << liquid.path();
         EXPECT_TRUE(bt.findChild("Sticker " + std::to_string(f + 1))->activeSelf());
       }
-    const long taps = std::count_if(lines.begin(), lines.end(),
-                                    [](const std::string& l) { return l.find("DeliverySubScene: drag") != std::string::npos; });
+    const long taps = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("DeliverySubScene: drag") != std::string::npos;
+    });
     EXPECT_GE(taps, 12) << transcript();
   }
 }
