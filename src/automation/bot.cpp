@@ -145,6 +145,7 @@ void Bot::observe() {
     arrive();
     if (stopped_) return;
   }
+  watchNear();
   const HintView h = hintNow();
   if (h.shown != lastHint_.shown || (h.shown && !sameHint(h.hint, lastHint_.hint))) {
     lastHint_ = h;
@@ -177,6 +178,7 @@ void Bot::arrive() {
   lastHint_ = hintNow();
   hintSince_ = clock_;
   script_ = {};
+  nearSeen_.clear();
   firedAt_.clear();
   if (inStep_) {
     char head[64];
@@ -507,8 +509,36 @@ bool Bot::conditionHolds(const BotCondition& c) const {
       auto it = visits_.find(scene_);
       return it != visits_.end() && it->second == c.visit;
     }
+    case BotCondition::Kind::Near: {
+      const SceneObject* o = engine_.findPath(c.path);
+      auto it = nearSeen_.find(c.path);
+      if (!o || !o->activeInHierarchy() || it == nearSeen_.end()) return false;
+      const Vec3 now = o->transform().position();
+      if (std::fabs(now.x - c.x) > c.within) return false;
+      const Seen& seen = it->second;
+      return !c.still || (seen.valid && std::fabs(seen.now.x - seen.before.x) < 1e-5f &&
+                          std::fabs(seen.now.y - seen.before.y) < 1e-5f);
+    }
   }
   return false;
+}
+
+// The objects of the script's "near" conditions, seen once a frame.
+void Bot::watchNear() {
+  for (const BotStep& s : script_.steps)
+    for (const BotCondition& c : s.conditions) {
+      if (c.kind != BotCondition::Kind::Near) continue;
+      Seen& seen = nearSeen_[c.path];
+      const SceneObject* o = engine_.findPath(c.path);
+      if (!o) {
+        seen = {};
+        continue;
+      }
+      seen.valid = seen.seen;  // from the second frame on "before" is a real position
+      seen.before = seen.now;
+      seen.now = o->transform().position();
+      seen.seen = true;
+    }
 }
 
 bool Bot::due(const BotStep& s, std::size_t i, bool ignoreTime) const {

@@ -116,6 +116,14 @@ class Bot {
   std::vector<double> firedAt_;                // per step; < 0: not yet this visit
   std::set<std::string> seen_;                 // steps done this visit, with the game's state
   mutable std::set<std::string> usedChoices_;  // noted while conditions are tested
+  // "near" conditions: each watched object's world position in the last two frames.
+  struct Seen {
+    Vec3 before{}, now{};
+    bool seen = false;   // `now` holds a position
+    bool valid = false;  // and so does `before`
+  };
+  std::map<std::string, Seen> nearSeen_;
+  void watchNear();
 
   HintView lastHint_;
   double hintSince_ = 0;  // when the hint last changed (shown, hidden or moved)

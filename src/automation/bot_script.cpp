@@ -50,7 +50,7 @@ BotPoint point(const json& j, const std::string& p) {
 
 BotCondition condition(const json& j, const std::string& p) {
   if (!j.is_object()) bad(p, "expected a condition object");
-  onlyKeys(j, p, {"live", "hidden", "state", "is", "choice", "visit"});
+  onlyKeys(j, p, {"live", "hidden", "state", "is", "choice", "visit", "near", "x", "within", "still"});
   BotCondition c;
   int kinds = 0;
   if (j.contains("live")) {
@@ -87,7 +87,24 @@ BotCondition condition(const json& j, const std::string& p) {
     c.visit = j["visit"].get<int>();
     ++kinds;
   }
-  if (kinds != 1) bad(p, "a condition has exactly one of \"live\", \"hidden\", \"state\", \"choice\", \"visit\"");
+  // A target standing at a place (a bottle stopped under the cap dispenser).
+  if (j.contains("near")) {
+    c.kind = BotCondition::Kind::Near;
+    c.path = text(j["near"], p + "/near");
+    if (!j.contains("x")) bad(p, "\"near\" needs \"x\"");
+    c.x = number(j["x"], p + "/x", -1e6f, 1e6f);
+    if (j.contains("within")) c.within = number(j["within"], p + "/within", 0, 1e6f);
+    if (j.contains("still")) {
+      if (!j["still"].is_boolean()) bad(p + "/still", "expected true or false");
+      c.still = j["still"].get<bool>();
+    }
+    ++kinds;
+  } else {
+    for (const char* k : {"x", "within", "still"})
+      if (j.contains(k)) bad(p + "/" + k, std::string("\"") + k + "\" goes with \"near\"");
+  }
+  if (kinds != 1)
+    bad(p, "a condition has exactly one of \"live\", \"hidden\", \"state\", \"choice\", \"visit\", \"near\"");
   return c;
 }
 

@@ -8,6 +8,7 @@
 //       { "when": "no hint", "tap": "Canvas/Play" },
 //       { "if": { "choice": "orange" }, "tap": [3.1, -1.0] },
 //       { "if": { "state": "states.labelling1", "is": true }, "tap": "Canvas/Labeling" },
+//       { "if": { "near": "Belt/Box", "x": 9.6, "within": 0.02, "still": true }, "tap": [9.6, 0] },
 //       { "drag": { "from": [1, 2], "to": "Shelf/Slot 1", "seconds": 1 } },
 //       { "turn": { "around": [8, -2], "radius": 1, "degrees": -360, "seconds": 2 } },
 //       { "wait": 2 }, { "back": true }, { "finish": true } ] }
@@ -20,6 +21,9 @@
 // "hint": a hint shown), every "if" holds (one condition or an array), and
 // every object the step names is live. Points are world [x, y] or an object
 // path (the object's tap point). Steps come before following the hint.
+// "near" holds while the object's world x is within "within" (default 0.02)
+// of "x", and with "still" only once it has not moved since the last frame
+// (a moving target stopped under something, not passing by).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -36,12 +40,15 @@ struct BotPoint {
 };
 
 struct BotCondition {
-  enum class Kind { Live, Hidden, State, Choice, Visit } kind = Kind::Live;
-  std::string path;        // Live, Hidden
+  enum class Kind { Live, Hidden, State, Choice, Visit, Near } kind = Kind::Live;
+  std::string path;        // Live, Hidden, Near
   std::string cls, field;  // State: class-level field, compared as JSON
   nlohmann::json value = true;
   std::string choice;  // Choice: a --choose name
   int visit = 0;       // Visit: the n-th visit of this scene (from 1)
+  // Near: the object's world x within `within` of `x`; `still`: not moved since the last frame.
+  float x = 0, within = 0.02f;
+  bool still = false;
 };
 
 struct BotStep {

@@ -1,6 +1,7 @@
 // The cap lock and the caps that capping bottle 1 shows.
 #include "filling/Cap1.h"
 
+#include "filling/cap_contact.h"
 #include "platform/object.h"
 
 namespace fizz {
@@ -23,6 +24,13 @@ void Cap1::describe(ClassBuilder<Cap1>& c) {
   c.field("audio", &Cap1::audio);
   c.state("triggerdisable", &Cap1::triggerdisable);
   c.state("cap1applied", &Cap1::cap1applied);
+}
+
+void Cap1::touch(Collider& other) {
+  if (!capping::capTouched(other, audio, cap1, cap1applied)) return;
+  // The bottles of the two hidden sets are capped at the same moment.
+  for (auto* cap : {&cap5, &cap6, &cap7, &cap8, &cap9, &cap10, &cap11, &cap12})
+    if (SceneObject* o = cap->get()) o->setActive(true);
 }
 
 }  // namespace fizz

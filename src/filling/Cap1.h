@@ -20,6 +20,7 @@ class Cap1 : public Script {
   Handle<SoundSource> audio;
 
   static void describe(ClassBuilder<Cap1>& c);
+  void touch(Collider& other) override;
 };
 
 }  // namespace fizz

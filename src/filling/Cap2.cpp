@@ -1,6 +1,7 @@
 // The cap of bottle 2 and its capped flag.
 #include "filling/Cap2.h"
 
+#include "filling/cap_contact.h"
 #include "platform/object.h"
 
 namespace fizz {
@@ -14,5 +15,7 @@ void Cap2::describe(ClassBuilder<Cap2>& c) {
   c.field("audio", &Cap2::audio);
   c.state("cap2applied", &Cap2::cap2applied);
 }
+
+void Cap2::touch(Collider& other) { capping::capTouched(other, audio, cap2, cap2applied); }
 
 }  // namespace fizz

@@ -16,6 +16,7 @@ class Cap2 : public Script {
   Handle<SoundSource> audio;
 
   static void describe(ClassBuilder<Cap2>& c);
+  void touch(Collider& other) override;
 };
 
 }  // namespace fizz

@@ -1,6 +1,7 @@
 // The cap of bottle 3 and its capped flag.
 #include "filling/Cap3.h"
 
+#include "filling/cap_contact.h"
 #include "platform/object.h"
 
 namespace fizz {
@@ -14,5 +15,7 @@ void Cap3::describe(ClassBuilder<Cap3>& c) {
   c.field("audio", &Cap3::audio);
   c.state("cap3applied", &Cap3::cap3applied);
 }
+
+void Cap3::touch(Collider& other) { capping::capTouched(other, audio, cap3, cap3applied); }
 
 }  // namespace fizz

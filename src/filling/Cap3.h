@@ -16,6 +16,7 @@ class Cap3 : public Script {
   Handle<SoundSource> audio;
 
   static void describe(ClassBuilder<Cap3>& c);
+  void touch(Collider& other) override;
 };
 
 }  // namespace fizz

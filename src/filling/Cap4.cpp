@@ -1,6 +1,7 @@
 // The cap of bottle 4 and its capped flag.
 #include "filling/Cap4.h"
 
+#include "filling/cap_contact.h"
 #include "platform/object.h"
 
 namespace fizz {
@@ -14,5 +15,7 @@ void Cap4::describe(ClassBuilder<Cap4>& c) {
   c.field("audio", &Cap4::audio);
   c.state("cap4applied", &Cap4::cap4applied);
 }
+
+void Cap4::touch(Collider& other) { capping::capTouched(other, audio, cap4, cap4applied); }
 
 }  // namespace fizz

@@ -16,6 +16,7 @@ class Cap4 : public Script {
   Handle<SoundSource> audio;
 
   static void describe(ClassBuilder<Cap4>& c);
+  void touch(Collider& other) override;
 };
 
 }  // namespace fizz

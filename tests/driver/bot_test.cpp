@@ -172,6 +172,13 @@ TEST_F(DriverBot, a_damaged_script_is_refused_with_the_file_and_json_pointer) {
       {"a negative radius", R"({"steps": [{"turn": {"around": [0, 0], "radius": -1}}]})",
        "/steps/0/turn/radius: expected a number"},
       {"back must be true", R"({"steps": [{"back": 1}]})", "/steps/0/back: expected true"},
+      // "near": a target standing at a place.
+      {"near without its x", R"({"steps": [{"if": {"near": "Box"}, "back": true}]})",
+       "/steps/0/if: \"near\" needs \"x\""},
+      {"x without near", R"({"steps": [{"if": {"live": "Box", "x": 1}, "back": true}]})",
+       "/steps/0/if/x: \"x\" goes with \"near\""},
+      {"still not a flag", R"({"steps": [{"if": {"near": "Box", "x": 1, "still": 1}, "back": true}]})",
+       "/steps/0/if/still: expected true or false"},
   };
   for (const BadScript& c : cases) {
     BotScript s;

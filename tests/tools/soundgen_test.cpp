@@ -127,6 +127,7 @@ const char* const kExpectedClips[] = {
     "flame", "freeze", "success", "praise", "plop", "tick", "stir", "engine", "crank", "horn",
     "clink", "thud",
     "label_machine", "switch_flip",  // Labeling
+    "bottle_fill",                   // bottleFilling
     "music", "cheer1", "cheer2", "cheer3", "cheer4", "cheer5", "cheer6"};
 
 // Every promise clips.json makes about a folder of clips.

@@ -3,6 +3,7 @@
 // changes another.
 #include "effects.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "instruments.h"
@@ -336,6 +337,30 @@ Buffer thud() {
     b[i] += static_cast<float>(0.5 * lp(rng.noise()) * pluckEnv(t, 0.001, 0.03));
   }
   b.resize(samplesFor(0.25), 0.f);
+  return b;
+}
+
+// --- Bottle filling station ---------------------------------------------------
+
+// The ring of a bottle filling rises as the air column above the juice gets
+// shorter: a band of running juice swept up, with glugs that rise with it.
+Buffer bottleFill() {
+  const double len = 3.0;
+  Buffer b(samplesFor(len));
+  Random rng(140);
+  BandPass ring(450, 3.0);
+  LowPass bed(1500);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = double(i) / kRate, x = std::min(1.0, t / 2.6);
+    ring.set(450 + 1100 * x * x, 3.0);
+    const double n = rng.noise();
+    b[i] = static_cast<float>((0.35 * bed(n) + 1.2 * ring(n)) * holdEnv(t, len, 0.08, 0.35));
+  }
+  for (int k = 0; k < 30; ++k) {
+    const double at = rng.range(0.05, 2.7), x = at / 2.7, hz = 380 + 900 * x * x + rng.range(-40, 40);
+    mixInto(b, blip(hz, hz * 1.6, rng.range(0.04, 0.07)), samplesFor(at), 0.3 * rng.range(0.5, 1.0));
+  }
+  b.resize(samplesFor(len));
   return b;
 }
 

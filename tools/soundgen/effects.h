@@ -30,4 +30,7 @@ Buffer horn();        // the truck's friendly "beep beep"
 Buffer clink();       // glass bottles touching
 Buffer thud();        // a soft door or box thump
 
+// Bottle filling station.
+Buffer bottleFill();  // juice running into four bottles, its ring rising as they fill (3 s)
+
 }  // namespace soundgen::effects

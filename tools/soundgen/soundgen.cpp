@@ -62,6 +62,8 @@ std::vector<Clip> effectClips() {
       // Labeling station
       {"label_machine", Kind::Loop, labeling::labelMachine},
       {"switch_flip", Kind::OneShot, labeling::switchFlip},
+      // Bottle filling station.
+      {"bottle_fill", Kind::OneShot, effects::bottleFill},
   };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});

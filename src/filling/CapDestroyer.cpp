@@ -1,0 +1,13 @@
+// A missed cap ends here.
+#include "filling/CapDestroyer.h"
+
+#include "platform/collider.h"
+#include "platform/engine.h"
+
+namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(CapDestroyer);
+
+void CapDestroyer::touch(Collider& other) { engine().destroy(other.object()); }
+
+}  // namespace fizz

@@ -1,0 +1,54 @@
+// Dropping caps and the end of the station. Copies are named "Cap(Clone)",
+// so the next press still finds the template and not a falling copy. The
+// rack's bottles carry caps named "Cap" too, so the template is looked up
+// among the scene's root objects first (it is one; a bottle's cap never is).
+#include "filling/CapTap.h"
+
+#include "filling/Cap1.h"
+#include "filling/Cap2.h"
+#include "filling/Cap3.h"
+#include "filling/Cap4.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace fizz {
+
+FIZZ_REGISTER_SCRIPT(CapTap);
+
+void CapTap::describe(ClassBuilder<CapTap>& c) {
+  c.field("next", &CapTap::next);
+  c.field("complete", &CapTap::complete);
+  c.field("particle", &CapTap::particle);
+}
+
+namespace {
+SceneObject* capTemplate(Engine& e) {
+  for (const auto& root : e.roots())
+    if (root->name() == "Cap" && root->activeInHierarchy() && !root->pendingDestroy()) return root.get();
+  return e.find("Cap");
+}
+}  // namespace
+
+void CapTap::press() {
+  SceneObject* templ = capTemplate(engine());
+  if (!templ) {
+    Log::warnOnce("CapTap.Cap", "CapTap: no visible cap template \"Cap\" to copy");
+    return;
+  }
+  SceneObject& copy = engine().instantiate(*templ, templ->transform().position());
+  if (Body* body = copy.get<Body>()) body->gravityScale = kCapGravity;
+}
+
+void CapTap::frame() {
+  for (bool applied : {Cap1::cap1applied, Cap2::cap2applied, Cap3::cap3applied, Cap4::cap4applied})
+    if (applied)
+      if (BoxCollider* box = object().get<BoxCollider>()) box->setEnabled(true);
+  if (!(Cap1::cap1applied && Cap2::cap2applied && Cap3::cap3applied && Cap4::cap4applied)) return;
+  if (SoundSource* s = complete.get()) s->play();
+  if (SceneObject* p = particle.get()) p->setActive(true);
+  if (SceneObject* n = next.get()) n->setActive(true);
+  Cap1::cap1applied = Cap2::cap2applied = Cap3::cap3applied = Cap4::cap4applied = false;
+}
+
+}  // namespace fizz
