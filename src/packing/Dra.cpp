@@ -15,4 +15,15 @@ void Dra::describe(ClassBuilder<Dra>& c) {
   c.state("stop", &Dra::stop);
 }
 
+// Its own flag is cleared when a new rack comes to life.
+void Dra::start() {
+  stop = false;
+  setdrag::start(object(), fields());
+}
+
+void Dra::press() { setdrag::press(object(), fields()); }
+void Dra::drag() { setdrag::drag(object(), fields(), stop); }
+void Dra::release() { setdrag::release(object(), fields(), stop); }
+void Dra::touch(Collider& other) { setdrag::touch(object(), other, stop, Handle<Script>(this)); }
+
 }  // namespace fizz

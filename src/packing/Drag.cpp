@@ -17,4 +17,12 @@ void Drag::describe(ClassBuilder<Drag>& c) {
   c.state("counter", &Drag::counter);
 }
 
+// Unlike the other two set drags, this one leaves its own flag alone at start.
+void Drag::start() { setdrag::start(object(), fields()); }
+
+void Drag::press() { setdrag::press(object(), fields()); }
+void Drag::drag() { setdrag::drag(object(), fields(), stop); }
+void Drag::release() { setdrag::release(object(), fields(), stop); }
+void Drag::touch(Collider& other) { setdrag::touch(object(), other, stop, Handle<Script>(this)); }
+
 }  // namespace fizz

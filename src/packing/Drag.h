@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "packing/set_drag.h"
 #include "platform/script.h"
 #include "platform/sprite.h"
 
@@ -22,6 +23,14 @@ class Drag : public Script {
   Vec3 offset{};
 
   static void describe(ClassBuilder<Drag>& c);
+  void start() override;
+  void press() override;
+  void drag() override;
+  void release() override;
+  void touch(Collider& other) override;
+
+ private:
+  setdrag::Fields fields() { return {selectedItemsSpriteChilds, arrayOfInitSO, objectInitialPosition, offset}; }
 };
 
 }  // namespace fizz

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "packing/set_drag.h"
 #include "platform/script.h"
 #include "platform/sprite.h"
 
@@ -20,6 +21,14 @@ class drag2 : public Script {
   Vec3 offset{};
 
   static void describe(ClassBuilder<drag2>& c);
+  void start() override;
+  void press() override;
+  void drag() override;
+  void release() override;
+  void touch(Collider& other) override;
+
+ private:
+  setdrag::Fields fields() { return {selectedItemsSpriteChilds, arrayOfInitSO, objectInitialPosition, offset}; }
 };
 
 }  // namespace fizz

@@ -128,6 +128,7 @@ const char* const kExpectedClips[] = {
     "clink", "thud",
     "label_machine", "switch_flip",  // Labeling
     "bottle_fill",                   // bottleFilling
+    "screwing", "fan_whirr", "door_shut",  // Packing
     "music", "cheer1", "cheer2", "cheer3", "cheer4", "cheer5", "cheer6"};
 
 // Every promise clips.json makes about a folder of clips.

@@ -365,3 +365,57 @@ Buffer bottleFill() {
 }
 
 }  // namespace soundgen::effects
+
+// ---- Packing station: screwing, the machine's fans, the truck's doors ----
+namespace soundgen::effects {
+
+Buffer screwing() {
+  // A ratchet clicking five times a second over a soft motor whirr; 2 s
+  // holds ten clicks and the whirr's 4 Hz swell whole.
+  const double len = 2.0;
+  BandPass whirr(900, 1.2);
+  Buffer b = noiseLoop(len, 130, [&](double n, double t) { return 0.25 * (0.8 + 0.2 * sine(4.0 * t)) * whirr(n); });
+  Random rng(1130);
+  for (int k = 0; k < 10; ++k) {
+    Buffer c(samplesFor(0.03));
+    BandPass bp(rng.range(2400, 3000), 5);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      const double t = double(i) / kRate;
+      c[i] = static_cast<float>(1.2 * bp(rng.noise()) * pluckEnv(t, 0.0003, 0.006) +
+                                0.3 * sine(1500 * t) * pluckEnv(t, 0.0005, 0.008));
+    }
+    mixWrapped(b, c, samplesFor(0.2 * k), rng.range(0.8, 1.0));
+  }
+  return b;
+}
+
+Buffer fanWhirr() {
+  // Airy blades: band-passed noise with a 24 Hz blade flutter (48 whole
+  // cycles in 2 s) and a faint hum under it.
+  const double len = 2.0;
+  BandPass air(1400, 0.7);
+  LowPass soft(2500);
+  Buffer b = noiseLoop(len, 131, [&](double n, double) { return 0.5 * soft(air(n)); });
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = double(i) / kRate;
+    b[i] = static_cast<float>(b[i] * (0.75 + 0.25 * sine(24.0 * t)) + 0.08 * sine(150.0 * t));
+  }
+  return b;
+}
+
+Buffer doorShut() {
+  // A soft thump and the latch's click a moment later.
+  Buffer b = thud();
+  b.resize(samplesFor(0.4), 0.f);
+  Random rng(132);
+  Buffer latch(samplesFor(0.05));
+  BandPass bp(3200, 4);
+  for (std::size_t i = 0; i < latch.size(); ++i) {
+    const double t = double(i) / kRate;
+    latch[i] = static_cast<float>(bp(rng.noise()) * pluckEnv(t, 0.0003, 0.008) + 0.5 * sine(1800 * t) * pluckEnv(t, 0.0005, 0.01));
+  }
+  mixInto(b, latch, samplesFor(0.09), 0.7);
+  return b;
+}
+
+}  // namespace soundgen::effects

@@ -32,5 +32,9 @@ Buffer thud();        // a soft door or box thump
 
 // Bottle filling station.
 Buffer bottleFill();  // juice running into four bottles, its ring rising as they fill (3 s)
+// Packing station.
+Buffer screwing();    // loop: a screwdriver's ratchet turning a screw
+Buffer fanWhirr();    // loop: the packing machine's fans running
+Buffer doorShut();    // a truck door swinging shut with its latch
 
 }  // namespace soundgen::effects

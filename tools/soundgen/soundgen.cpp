@@ -64,6 +64,9 @@ std::vector<Clip> effectClips() {
       {"switch_flip", Kind::OneShot, labeling::switchFlip},
       // Bottle filling station.
       {"bottle_fill", Kind::OneShot, effects::bottleFill},
+      // Packing station.
+      {"screwing", Kind::Loop, effects::screwing},      {"fan_whirr", Kind::Loop, effects::fanWhirr},
+      {"door_shut", Kind::OneShot, effects::doorShut},
   };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});

@@ -1,0 +1,26 @@
+// front: the truck's front door. Its tap is the back door's; its frame
+// handler ends the station once both doors are shut: the success sound, the
+// particles and the completion button, and the three set drags free again.
+#pragma once
+
+#include "platform/script.h"
+#include "platform/sound.h"
+
+namespace fizz {
+
+class front : public Script {
+  FIZZ_SCRIPT(front)
+ public:
+  Handle<SoundSource> complete;   // the station's success sound
+  Handle<SceneObject> particle;   // the success effect, hidden at start
+  Handle<SceneObject> nextscene;  // the completion button, hidden at start
+
+  // Doors tapped so far; reset only when it reaches 2.
+  static int a;
+
+  static void describe(ClassBuilder<front>& c);
+  void press() override;
+  void frame() override;
+};
+
+}  // namespace fizz

@@ -1,0 +1,11 @@
+// The Packing station's leftovers: the class-level state every visit puts
+// back at its start (MachineMiniGame::start), each with its reason.
+#pragma once
+
+#include "station/leftovers.h"
+
+namespace fizz {
+
+const station::Leftovers& packingLeftovers();
+
+}  // namespace fizz

@@ -1,0 +1,34 @@
+// The truck-loading drag that `Drag`, `Dra` and `drag2` share: each class
+// keeps its own `stop` flag and passes it in; the load count is `Drag.counter`.
+// A set is raised by 10 while carried, jumps back when let go off the truck,
+// and once it touches the truck slides to its place there (2 s), 20 lower.
+#pragma once
+
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/script.h"
+#include "platform/sprite.h"
+
+namespace fizz::setdrag {
+
+// Where a loaded set stands in the truck (local to the rack).
+inline constexpr Vec3 kInTruck{-7.26f, 0.71f, 0};
+
+// What each drag script keeps per set.
+struct Fields {
+  std::vector<Handle<Sprite>>& sprites;
+  std::vector<int>& orders;
+  Vec3& objectInitialPosition;
+  Vec3& offset;
+};
+
+void start(SceneObject& set, Fields f);
+void press(SceneObject& set, Fields f);
+void drag(SceneObject& set, Fields f, bool stop);
+void release(SceneObject& set, Fields f, bool stop);
+// Sets `stop` and starts the slide, a story of the drag script `owner`.
+void touch(SceneObject& set, Collider& other, bool& stop, Handle<Script> owner);
+
+}  // namespace fizz::setdrag
