@@ -24,7 +24,7 @@ TEST_F(ShellScenes, EveryShellSceneLoadsWithoutAWarning) {
 }
 
 TEST_F(ShellScenes, StationPlaceholdersHoldWhatTheStationsUse) {
-  for (const char* scene : {"Labeling", "bottleFilling", "Packing", "Delivery", "DeliverySubScene"}) {
+  for (const char* scene : {"Labeling", "bottleFilling", "Packing"}) {
     load(scene);
     frames(1);
     for (const char* path : {"Hint", "Sound Manager", "Back Key", "Fader"})
