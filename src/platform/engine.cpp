@@ -14,8 +14,10 @@
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/log.h"
+#include "platform/overlay_layer.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/post_queue.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
 #include "platform/services.h"
@@ -59,7 +61,9 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       tweens_(std::make_unique<TweenEngine>()),
-      physics_(std::make_unique<Physics>()) {
+      physics_(std::make_unique<Physics>()),
+      posts_(std::make_unique<PostQueue>()),
+      overlayLayer_(std::make_unique<OverlayLayer>()) {
   static const bool loadersRegistered = [] {
     registerAnimationLoaders();
     registerParticleLoaders();
@@ -505,6 +509,9 @@ void Engine::step(float dt) {
   ++time_.frameCount;
   audio_->update(dt);
 
+  // 0. Overlay panels advance (the ad network delivers its events), then posted calls.
+  overlayLayer_->update(dt);
+  posts_->runPosted(time_.frameCount);
   // 1. Start handlers.
   runStarts();
   // 2. Input.
@@ -675,6 +682,7 @@ void Engine::processInput() {
         pressActive_ = true;
         pressed_ = nullptr;
         pressedButton_ = nullptr;
+        if (overlayLayer_->press(ev.screen)) break;
         if (UiImage* img = uiHit(ev.screen)) {
           pressedButton_ = img->object().get<UiButton>();
           break;
@@ -690,6 +698,7 @@ void Engine::processInput() {
         if (!input_.pointerHeld()) break;
         input_.setHeld(false);
         pressActive_ = false;
+        if (overlayLayer_->release(ev.screen)) break;
         if (SceneObject* o = pressed_.get()) forEachRunnableScript(*o, &Script::release);
         if (UiButton* b = pressedButton_.get()) {
           UiImage* img = uiHit(ev.screen);
@@ -791,6 +800,8 @@ void Engine::resetProcess() {
   random_.seed(config_.seed);
   sceneName_.clear();
   ScriptRegistry::instance().resetAllState();
+  posts_->clear();
+  overlayLayer_->newProcess();
   Log::resetOnce();
 }
 

@@ -35,6 +35,8 @@ namespace fizz {
 
 class AudioBackend;
 class NullAudio;
+class OverlayLayer;
+class PostQueue;
 class Camera;
 class Collider;
 class Physics;
@@ -148,6 +150,12 @@ class Engine {
 
   // Delayed call of a method by name on a script (scaled time).
   void invoke(Script& script, std::string method, float delay);
+  // Thread-safe: runs `fn` on the game thread at step 0 of the next frame
+  // (post_queue.h); `label` names it in the queue's journal.
+  void post(std::string label, std::function<void()> fn);
+  PostQueue& posts();
+  // Panels above everything that take touches first (overlay_layer.h).
+  OverlayLayer& overlayLayer();
 
   // --- Drawing --------------------------------------------------------------
   void setWindowSize(Vec2 pixels);
@@ -257,6 +265,10 @@ class Engine {
   std::vector<Overlay> overlays_;
   bool drawing_ = true;
   bool inOverlayPass_ = false;
+  // Declared last: the panels (and their threads) go before anything else,
+  // the queue they post to after them.
+  std::unique_ptr<PostQueue> posts_;
+  std::unique_ptr<OverlayLayer> overlayLayer_;
 };
 
 // Shorthand for game code.
