@@ -643,6 +643,7 @@ Bot::Result Bot::run() {
       tick();
       continue;
     }
+    if (closeAd()) continue;
     if (runScript()) continue;
     if (stopped_) break;
     if (followHint()) continue;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <thread>
 
 #include "platform/engine.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr const char* kPanelName = "ads";
 constexpr float kCloseSize = 96;      // reference pixels (of 1500 x 1000)
 constexpr float kCloseMargin = 24;
-constexpr float kBannerHeight = 84;
+constexpr float kBannerHeight = 64;
 
 // What every stand-in ad shares; the counters are read on the network's thread.
 struct AdState {
@@ -337,14 +338,15 @@ AdNetwork::~AdNetwork() {
   core_->pauseSound(false);
 }
 
-void AdNetwork::configure(const AdNetworkConfig& in, std::string* problems) {
-  AdNetworkConfig c = in;
+std::string fixAdNetworkConfig(AdNetworkConfig& c) {
   std::string said;
   auto clamp = [&](float& v, float lo, float hi, const char* name) {
     if (!std::isfinite(v) || v < lo || v > hi) {
       const float fixed = std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
-      said += std::string(said.empty() ? "" : "; ") + name + " must be from " + std::to_string(lo) + " to " +
-              std::to_string(hi) + ", " + std::to_string(fixed) + " is used";
+      char line[160];
+      std::snprintf(line, sizeof line, "%s%s must be from %g to %g (%g is used)", said.empty() ? "" : "; ", name,
+                    static_cast<double>(lo), static_cast<double>(hi), static_cast<double>(fixed));
+      said += line;
       v = fixed;
     }
   };
@@ -352,7 +354,16 @@ void AdNetwork::configure(const AdNetworkConfig& in, std::string* problems) {
   clamp(c.loadSeconds, 0, 600, "loadSeconds");
   clamp(c.initSeconds, 0, 600, "initSeconds");
   clamp(c.closeAfterSeconds, 0, AdNetworkConfig::kMaxCloseAfter, "closeAfterSeconds");
-  if (c.failNext < 0) c.failNext = 0;
+  if (c.failNext < 0) {
+    said += std::string(said.empty() ? "" : "; ") + "failNext must not be negative (0 is used)";
+    c.failNext = 0;
+  }
+  return said;
+}
+
+void AdNetwork::configure(const AdNetworkConfig& in, std::string* problems) {
+  AdNetworkConfig c = in;
+  const std::string said = fixAdNetworkConfig(c);
   {
     std::lock_guard<std::mutex> lock(core_->mutex);
     core_->config = c;
@@ -459,6 +470,8 @@ bool AdNetwork::close() {
   core_->endShow(true);
   return true;
 }
+
+bool AdNetwork::soundPaused() const { return core_->audioPaused; }
 
 bool AdNetwork::bannerShown() const {
   for (const auto& b : core_->banners)

@@ -51,6 +51,9 @@ struct AdNetworkConfig {
   std::string noFillMessage = "No fill";
 };
 
+// Brings out-of-range values into range; what was wrong, or "".
+std::string fixAdNetworkConfig(AdNetworkConfig& config);
+
 struct AdRequestRecord {
   AdKind kind;
   std::string unit;
@@ -94,6 +97,8 @@ class AdNetwork : public OverlayPanel {
   // Presses the close button; false when nothing shows or it does not work yet.
   bool close();
   bool bannerShown() const;
+  // Whether the network has paused the game's sound (while a full-screen ad shows).
+  bool soundPaused() const;
   // Events and callbacks run on the network's thread so far.
   int eventsDelivered() const;
 
