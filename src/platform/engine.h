@@ -5,8 +5,9 @@
 // which game scripts and class-level operations reach it through.
 //
 // Frame order (step):
+//   0. overlay panels advance, then calls posted from other threads run
 //   1. start handlers of scripts that became live since the last frame
-//   2. input: UI first, then the collider under the pointer; drag steps
+//   2. input: overlay panels, UI, then the collider under the pointer; drag steps
 //   3. physics: bodies fall, touches begin (delivered in this frame)
 //   4. frame handlers, in scene order
 //   5. tweens advance; completion callbacks
