@@ -3,6 +3,7 @@
 #include "ads/ConcentAndPolicy.h"
 
 #include "ads/MobAdsNetwork.h"
+#include "ads/ParentGate.h"
 #include "platform/engine.h"
 #include "platform/settings.h"
 
@@ -29,7 +30,16 @@ void ConcentAndPolicy::Decline() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->InitializeAds();
 }
 
+// Opened again from the menu, the panel changes answers about ads: a
+// grown-up passes the gate first.
 void ConcentAndPolicy::ShowPrivacy() {
+  Handle<ConcentAndPolicy> self = this;
+  ParentGate::ask([self] {
+    if (ConcentAndPolicy* c = self.get()) c->openPrivacy();
+  });
+}
+
+void ConcentAndPolicy::openPrivacy() {
   if (SceneObject* p = privacyPanel.get()) p->setActive(true);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
 }

@@ -14,10 +14,14 @@ class ConcentAndPolicy : public Script {
 
   void Accept();
   void Decline();
+  // Reopens the privacy panel (with the consent answers) once the parent gate is passed.
   void ShowPrivacy();
   void PrivacyOkay();
 
   static void describe(ClassBuilder<ConcentAndPolicy>& c);
+
+ private:
+  void openPrivacy();
 };
 
 }  // namespace fizz

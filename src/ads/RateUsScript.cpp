@@ -4,6 +4,7 @@
 #include "ads/RateUsScript.h"
 
 #include "ads/MobAdsNetwork.h"
+#include "ads/ParentGate.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -62,7 +63,16 @@ void RateUsScript::HideRateUs() {
   if (SceneObject* p = rateUsPopUp.get()) p->setActive(false);
 }
 
+// The store page leaves the game: a grown-up passes the gate first. A
+// cancelled gate leaves the pop-up open and nothing written.
 void RateUsScript::rateUsButton() {
+  Handle<RateUsScript> self = this;
+  ParentGate::ask([self] {
+    if (RateUsScript* r = self.get()) r->rate();
+  });
+}
+
+void RateUsScript::rate() {
   engine().setTimeScale(1);
   engine().settings().setInt("IsWeRated", 1);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->RateUs();

@@ -23,12 +23,16 @@ class RateUsScript : public Script {
 
   void ShowRateUsPopUp();
   void HideRateUs();
+  // Asks the parent gate first; the rating happens only once it is passed.
   void rateUsButton();
   void WillRateUsLaterButton();
 
   static void describe(ClassBuilder<RateUsScript>& c);
   void awake() override;
   void start() override;
+
+ private:
+  void rate();
 };
 
 }  // namespace fizz

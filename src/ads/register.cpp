@@ -6,6 +6,7 @@
 #include "ads/ExitPopUp.h"
 #include "ads/MainScript.h"
 #include "ads/MobAdsNetwork.h"
+#include "ads/ParentGate.h"
 #include "ads/PrivacyPolicy.h"
 #include "ads/RateUsScript.h"
 
@@ -18,5 +19,6 @@ void registerAdsScripts(ScriptRegistry& r) {
   r.add<RateUsScript>();
   r.add<ExitPopUp>();
   r.add<AdsCallingScript>();
+  r.add<ParentGate>();
 }
 }  // namespace fizz

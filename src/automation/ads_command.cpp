@@ -1,6 +1,7 @@
 // "ads": {"cmd":"ads"} replies the status; "set" configures the network,
 // "close" presses a shown ad's close button, "testPanel" shows the ad test
-// panel of the main menu. Configuration is checked key by key; nothing is
+// panel of the main menu, "gate" passes or cancels an open parent gate (tests).
+// Configuration is checked key by key; nothing is
 // applied from a request with a fault.
 #include "automation/ads_command.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 #include "ads/MobAdsNetwork.h"
+#include "ads/ParentGate.h"
 #include "automation/driver.h"
 #include "platform/engine.h"
 
@@ -129,6 +131,7 @@ json adsStatus(Engine& engine) {
           {"mediationConsent", net.mediationConsentSet() ? json(net.mediationConsent()) : json(nullptr)},
           {"soundPaused", net.soundPaused()},
           {"requests", requests},
+          {"gateOpen", ParentGate::instance && ParentGate::instance->isOpen()},
           {"facade", facade}};
 }
 
@@ -136,8 +139,9 @@ void addAdsCommand(Driver& driver) {
   Engine& e = driver.engine();
   driver.addCommand("ads", [&e](const json& r) {
     for (auto it = r.begin(); it != r.end(); ++it)
-      if (it.key() != "cmd" && it.key() != "set" && it.key() != "close" && it.key() != "testPanel")
-        throw CommandError{"ads: unknown key \"" + it.key() + "\" (set, close, testPanel)"};
+      if (it.key() != "cmd" && it.key() != "set" && it.key() != "close" && it.key() != "testPanel" &&
+          it.key() != "gate")
+        throw CommandError{"ads: unknown key \"" + it.key() + "\" (set, close, testPanel, gate)"};
     AdNetwork& net = AdNetwork::of(e);
     if (r.contains("set")) {
       AdNetworkConfig c = net.config();
@@ -153,6 +157,17 @@ void addAdsCommand(Driver& driver) {
       SceneObject* panel = e.findPath("Ads Test Panel");
       if (!panel) throw CommandError{"ads: this scene has no \"Ads Test Panel\""};
       panel->setActive(r["testPanel"].get<bool>());
+    }
+    if (r.contains("gate")) {
+      // Passes or cancels an open parent gate as a grown-up would: for tests only.
+      ParentGate* g = ParentGate::instance.get();
+      const json& v = r["gate"];
+      if (!v.is_string() || (v != "pass" && v != "cancel")) throw CommandError{"ads: \"gate\" must be \"pass\" or \"cancel\""};
+      if (!g || !g->isOpen()) throw CommandError{"ads: no parent gate is open"};
+      if (v == "pass")
+        g->passForTests();
+      else
+        g->cancelForTests();
     }
     return adsStatus(e);
   });

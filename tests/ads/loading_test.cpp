@@ -55,7 +55,9 @@ TEST_F(AdsTest, EveryRequestKindCarriesTheKeywordAndTheConsentsNonPersonalisedFl
       ASSERT_EQ(reqs.size(), 1u) << c.why << " " << adKindName(kind);
       EXPECT_EQ(reqs[0].request.keywords, std::vector<std::string>{"game"}) << c.why;
       EXPECT_EQ(reqs[0].request.extras.count("npa") == 1, c.npa) << c.why << " " << adKindName(kind);
-      if (c.npa) EXPECT_EQ(reqs[0].request.extras.at("npa"), "1");
+      if (c.npa) {
+        EXPECT_EQ(reqs[0].request.extras.at("npa"), "1");
+      }
     }
     EXPECT_TRUE(net().mediationConsentSet());
     EXPECT_EQ(net().mediationConsent(), !c.npa) << c.why;

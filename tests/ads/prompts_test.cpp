@@ -4,6 +4,7 @@
 
 #include "ads/ConcentAndPolicy.h"
 #include "ads/ExitPopUp.h"
+#include "ads/ParentGate.h"
 #include "ads/PrivacyPolicy.h"
 #include "ads/RateUsScript.h"
 #include "ads_support.h"
@@ -60,7 +61,9 @@ TEST_F(Prompts, ConfirmingTwiceOnlyShowsTheBannerAgainAndReopeningHidesIt) {
   menu();
   click(kOkay);
   seconds(1.5f);
-  click("Prompts/Privacy Button");  // reopens the panel: the banner hides
+  click("Prompts/Privacy Button");  // reopens the panel, after the parent gate: the banner hides
+  ASSERT_TRUE(ParentGate::instance->isOpen());
+  ParentGate::instance->passForTests();
   EXPECT_TRUE(shown(kPanel));
   EXPECT_FALSE(net().bannerShown());
   click(kOkay);
@@ -216,6 +219,8 @@ TEST_F(RateUs, RatingStoresTheAnswerOpensTheStoreAndTimeRunsAgain) {
   seconds(1);  // time stands still: nothing moves, the dimming stays
   EXPECT_EQ(need("Navigation").transform().position().x, x);
   click("Prompts/Rate Us Pop Up/Rate");
+  ASSERT_TRUE(ParentGate::instance->isOpen());
+  ParentGate::instance->passForTests();
   EXPECT_EQ(e().time().timeScale, 1);
   EXPECT_EQ(settings().getInt("IsWeRated"), 1);
   ASSERT_EQ(services().opened.size(), 1u);
