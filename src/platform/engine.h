@@ -155,6 +155,7 @@ class Engine {
   // (post_queue.h); `label` names it in the queue's journal.
   void post(std::string label, std::function<void()> fn);
   PostQueue& posts();
+  const PostQueue& posts() const;
   // Panels above everything that take touches first (overlay_layer.h).
   OverlayLayer& overlayLayer();
 

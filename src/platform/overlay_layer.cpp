@@ -97,6 +97,5 @@ void OverlayLayer::text(DrawList& list, std::string_view s, Vec2 min, Vec2 max, 
 
 // The engine's door to its layer (kept here so the engine's own files stay small).
 OverlayLayer& Engine::overlayLayer() { return *overlayLayer_; }
-PostQueue& Engine::posts() { return *posts_; }
 
 }  // namespace fizz

@@ -28,8 +28,12 @@ void PostQueue::runPosted(std::uint64_t frame) {
 }
 
 void PostQueue::clear() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.clear();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+  }
+  journal_.clear();
+  ranCount_ = 0;
 }
 
 std::size_t PostQueue::pending() const {
@@ -45,5 +49,7 @@ std::vector<PostQueue::Ran> PostQueue::takeJournal() {
 
 // The engine's door to its queue (kept here so the engine's own files stay small).
 void Engine::post(std::string label, std::function<void()> fn) { posts_->post(std::move(label), std::move(fn)); }
+PostQueue& Engine::posts() { return *posts_; }
+const PostQueue& Engine::posts() const { return *posts_; }
 
 }  // namespace fizz

@@ -25,12 +25,12 @@ class PostQueue {
   void post(std::string label, std::function<void()> fn);
   // Game thread: runs the calls posted before this call, in order.
   void runPosted(std::uint64_t frame);
-  // Drops every call not yet run (a new process).
+  // Drops every call not yet run and the journal, and counts from 0 again (a new process).
   void clear();
   std::size_t pending() const;
   // Calls run since the last take, in order (game thread).
   std::vector<Ran> takeJournal();
-  // Calls run since the queue was made (the state hash can include it).
+  // Calls run since the queue was made or cleared (the state hash includes it).
   std::uint64_t ranCount() const { return ranCount_; }
 
  private:
