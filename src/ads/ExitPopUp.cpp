@@ -2,6 +2,7 @@
 // while it is hidden, so a key held over frames opens it once.
 #include "ads/ExitPopUp.h"
 
+#include "ads/ParentGate.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -26,6 +27,7 @@ void ExitPopUp::start() {
 
 void ExitPopUp::frame() {
   if (!engine().input().backKeyDown()) return;
+  if (ParentGate* g = ParentGate::instance.get(); g && g->isOpen()) return;  // the key cancels the gate instead
   SceneObject* bg = ExitPopBg.get();
   SceneObject* page = pp_Page.get();
   if ((bg && bg->activeSelf()) || (page && page->activeSelf())) return;

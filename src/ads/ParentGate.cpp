@@ -98,6 +98,10 @@ void ParentGate::frame() {
   }
 }
 
+void ParentGate::lateFrame() {
+  if (open_ && engine().input().backKeyDown()) Cancel();
+}
+
 // Every key answers with a click (time stands still: no tween would move).
 void ParentGate::press(int key) {
   if (SoundSource* s = clickSource.get()) s->playOnce(clickSound);

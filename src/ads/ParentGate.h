@@ -54,6 +54,8 @@ class ParentGate : public Script {
   void awake() override;
   void start() override;
   void frame() override;
+  // The back key cancels an open gate (after the frame handlers, so the exit pop-up sees the gate open).
+  void lateFrame() override;
 
  private:
   void newTask();

@@ -19,6 +19,8 @@ namespace {
 class Gate : public AdsTest {
  public:  // the case tables below use the helpers
   using GameTest::seconds;
+  using GameTest::frames;
+  using GameTest::e;
   void menu() {
     load("Main Menu");
     frames(2);
@@ -72,6 +74,11 @@ TEST_F(Gate, CancellingChangesNothingAndReturnsToWhereThePlayerWas) {
   };
   const Case cases[] = {
       {"the cross", [](Gate& t) { t.click("Prompts/Parent Gate/Card/Cancel"); }},
+      {"the back key", [](Gate& t) {
+         t.e().input().backKey();
+         t.frames(2);
+         EXPECT_FALSE(t.live("Prompts/Exit Pop Up")) << "the key cancels the gate, it opens no exit pop-up";
+       }},
       {"three wrong tries", [](Gate& t) {
          for (int i = 0; i < ParentGate::kTries; ++i) {
            const int wrong = t.gate().code()[0] % 9 + 1;  // any digit but the first of the code
