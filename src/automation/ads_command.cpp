@@ -141,29 +141,29 @@ void addAdsCommand(Driver& driver) {
     for (auto it = r.begin(); it != r.end(); ++it)
       if (it.key() != "cmd" && it.key() != "set" && it.key() != "close" && it.key() != "testPanel" &&
           it.key() != "gate")
-        throw CommandError{"ads: unknown key \"" + it.key() + "\" (set, close, testPanel, gate)"};
+        throw CommandError{"unknown key \"" + it.key() + "\" (set, close, testPanel, gate)"};
     AdNetwork& net = AdNetwork::of(e);
     if (r.contains("set")) {
       AdNetworkConfig c = net.config();
       std::string error;
-      if (!adsConfigFromJson(r["set"], c, error)) throw CommandError{"ads: " + error};
-      if (std::string problems = fixAdNetworkConfig(c); !problems.empty()) throw CommandError{"ads: " + problems};
+      if (!adsConfigFromJson(r["set"], c, error)) throw CommandError{error};
+      if (std::string problems = fixAdNetworkConfig(c); !problems.empty()) throw CommandError{problems};
       net.configure(c);
     }
     if (r.value("close", false) && !net.close())
-      throw CommandError{net.showing().empty() ? "ads: no ad is shown" : "ads: the close button does not work yet"};
+      throw CommandError{net.showing().empty() ? "no ad is shown" : "the close button does not work yet"};
     if (r.contains("testPanel")) {
-      if (!r["testPanel"].is_boolean()) throw CommandError{"ads: \"testPanel\" must be true or false"};
+      if (!r["testPanel"].is_boolean()) throw CommandError{"\"testPanel\" must be true or false"};
       SceneObject* panel = e.findPath("Ads Test Panel");
-      if (!panel) throw CommandError{"ads: this scene has no \"Ads Test Panel\""};
+      if (!panel) throw CommandError{"this scene has no \"Ads Test Panel\""};
       panel->setActive(r["testPanel"].get<bool>());
     }
     if (r.contains("gate")) {
       // Passes or cancels an open parent gate as a grown-up would: for tests only.
       ParentGate* g = ParentGate::instance.get();
       const json& v = r["gate"];
-      if (!v.is_string() || (v != "pass" && v != "cancel")) throw CommandError{"ads: \"gate\" must be \"pass\" or \"cancel\""};
-      if (!g || !g->isOpen()) throw CommandError{"ads: no parent gate is open"};
+      if (!v.is_string() || (v != "pass" && v != "cancel")) throw CommandError{"\"gate\" must be \"pass\" or \"cancel\""};
+      if (!g || !g->isOpen()) throw CommandError{"no parent gate is open"};
       if (v == "pass")
         g->passForTests();
       else

@@ -344,8 +344,8 @@ std::string fixAdNetworkConfig(AdNetworkConfig& c) {
     if (!std::isfinite(v) || v < lo || v > hi) {
       const float fixed = std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
       char line[160];
-      std::snprintf(line, sizeof line, "%s%s must be from %g to %g (%g is used)", said.empty() ? "" : "; ", name,
-                    static_cast<double>(lo), static_cast<double>(hi), static_cast<double>(fixed));
+      std::snprintf(line, sizeof line, "%s%s must be from %g to %g", said.empty() ? "" : "; ", name,
+                    static_cast<double>(lo), static_cast<double>(hi));
       said += line;
       v = fixed;
     }
@@ -355,7 +355,7 @@ std::string fixAdNetworkConfig(AdNetworkConfig& c) {
   clamp(c.initSeconds, 0, 600, "initSeconds");
   clamp(c.closeAfterSeconds, 0, AdNetworkConfig::kMaxCloseAfter, "closeAfterSeconds");
   if (c.failNext < 0) {
-    said += std::string(said.empty() ? "" : "; ") + "failNext must not be negative (0 is used)";
+    said += std::string(said.empty() ? "" : "; ") + "failNext must not be negative";
     c.failNext = 0;
   }
   return said;

@@ -51,7 +51,8 @@ struct AdNetworkConfig {
   std::string noFillMessage = "No fill";
 };
 
-// Brings out-of-range values into range; what was wrong, or "".
+// Brings out-of-range values to the nearest end of their range; what was
+// wrong ("fillRate must be from 0 to 1"), or "".
 std::string fixAdNetworkConfig(AdNetworkConfig& config);
 
 struct AdRequestRecord {
