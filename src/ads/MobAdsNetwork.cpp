@@ -158,8 +158,8 @@ void MobAdsNetwork::frame() {
 }
 
 void MobAdsNetwork::failed(int kind) {
-  const float wait = std::min(kFirstRetrySeconds * static_cast<float>(1 << std::min(failStreak_[kind], 6)),
-                              kMaxRetrySeconds);
+  const float wait =
+      std::min(kFirstRetrySeconds * static_cast<float>(1 << std::min(failStreak_[kind], 6)), kMaxRetrySeconds);
   ++failStreak_[kind];
   retryIn_[kind] = wait;
 }
@@ -233,21 +233,17 @@ void MobAdsNetwork::loadBanner() {
   if (bannerView) bannerView->Destroy();
   bannerView = network().CreateBanner(BannerID, AdSize::SmartBanner, AdPosition::Top);
   BannerAd& b = *bannerView;
-  b.OnAdLoaded.connect(onGame("ads: banner loaded", [](MobAdsNetwork&) {
-    Log::debug("HandleAdLoaded event received");
-  }));
+  b.OnAdLoaded.connect(
+      onGame("ads: banner loaded", [](MobAdsNetwork&) { Log::debug("HandleAdLoaded event received"); }));
   b.OnAdFailedToLoad.connect(onGameWithMessage("ads: banner failed to load", [](MobAdsNetwork&, const std::string& m) {
     Log::debug("HandleFailedToReceiveAd event received with message: " + m);
   }));
-  b.OnAdOpening.connect(onGame("ads: banner opening", [](MobAdsNetwork&) {
-    Log::debug("HandleAdOpened event received");
-  }));
-  b.OnAdClosed.connect(onGame("ads: banner closed", [](MobAdsNetwork&) {
-    Log::debug("HandleAdClosed event received");
-  }));
-  b.OnAdLeavingApplication.connect(onGame("ads: banner leaving application", [](MobAdsNetwork&) {
-    Log::debug("HandleAdLeftApplication event received");
-  }));
+  b.OnAdOpening.connect(
+      onGame("ads: banner opening", [](MobAdsNetwork&) { Log::debug("HandleAdOpened event received"); }));
+  b.OnAdClosed.connect(
+      onGame("ads: banner closed", [](MobAdsNetwork&) { Log::debug("HandleAdClosed event received"); }));
+  b.OnAdLeavingApplication.connect(onGame(
+      "ads: banner leaving application", [](MobAdsNetwork&) { Log::debug("HandleAdLeftApplication event received"); }));
   b.LoadAd(CreateAdRequest());
 }
 
@@ -271,12 +267,11 @@ void MobAdsNetwork::LoadInterstitial(int id) {
     m.succeeded(kInterstitial);
     Log::debug("HandleInterstitialLoaded event received");
   }));
-  ad.OnAdFailedToLoad.connect(onGameWithMessage(
-      "ads: interstitial failed to load",
-      [](MobAdsNetwork& m, const std::string& msg) { m.HandleInterstitialFailedToLoad(msg); }));
-  ad.OnAdOpening.connect(onGame("ads: interstitial opening", [](MobAdsNetwork&) {
-    Log::debug("HandleInterstitialOpened event received");
-  }));
+  ad.OnAdFailedToLoad.connect(
+      onGameWithMessage("ads: interstitial failed to load",
+                        [](MobAdsNetwork& m, const std::string& msg) { m.HandleInterstitialFailedToLoad(msg); }));
+  ad.OnAdOpening.connect(onGame("ads: interstitial opening",
+                                [](MobAdsNetwork&) { Log::debug("HandleInterstitialOpened event received"); }));
   ad.OnAdClosed.connect(onGame("ads: interstitial closed", [](MobAdsNetwork& m) { m.HandleInterstitialClosed(); }));
   ad.OnAdLeavingApplication.connect(onGame("ads: interstitial leaving application", [](MobAdsNetwork&) {
     Log::debug("HandleInterstitialLeftApplication event received");
@@ -320,18 +315,16 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
     m.succeeded(kRewarded);
     Log::debug("RewardedAdLoaded event received");
   }));
-  ad.OnAdFailedToLoad.connect(onGameWithMessage(
-      "ads: rewarded failed to load",
-      [](MobAdsNetwork& m, const std::string& msg) { m.HandleRewardedFailedToLoad(msg); }));
-  ad.OnAdOpening.connect(onGame("ads: rewarded opening", [](MobAdsNetwork&) {
-    Log::debug("RewardedAdOpening event received");
-  }));
-  ad.OnAdFailedToShow.connect(onGameWithMessage(
-      "ads: rewarded failed to show",
-      [](MobAdsNetwork& m, const std::string& msg) { m.HandleRewardedFailedToShow(msg); }));
-  ad.OnUserEarnedReward.connect(onGame("ads: rewarded reward earned", [](MobAdsNetwork& m) {
-    m.HandleUserEarnedReward();
-  }));
+  ad.OnAdFailedToLoad.connect(
+      onGameWithMessage("ads: rewarded failed to load",
+                        [](MobAdsNetwork& m, const std::string& msg) { m.HandleRewardedFailedToLoad(msg); }));
+  ad.OnAdOpening.connect(
+      onGame("ads: rewarded opening", [](MobAdsNetwork&) { Log::debug("RewardedAdOpening event received"); }));
+  ad.OnAdFailedToShow.connect(
+      onGameWithMessage("ads: rewarded failed to show",
+                        [](MobAdsNetwork& m, const std::string& msg) { m.HandleRewardedFailedToShow(msg); }));
+  ad.OnUserEarnedReward.connect(
+      onGame("ads: rewarded reward earned", [](MobAdsNetwork& m) { m.HandleUserEarnedReward(); }));
   ad.OnAdClosed.connect(onGame("ads: rewarded closed", [](MobAdsNetwork& m) { m.HandleRewardedClosed(); }));
   ad.LoadAd(CreateAdRequest());
 }

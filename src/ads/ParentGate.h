@@ -27,9 +27,9 @@ class ParentGate : public Script {
 
   static Handle<ParentGate> instance;
 
-  Handle<SceneObject> panel;          // the gate's panel, hidden while closed
-  Handle<UiText> task;                // "Tap seven, two, four, nine"
-  Handle<UiText> progress;            // one mark per number tapped
+  Handle<SceneObject> panel;              // the gate's panel, hidden while closed
+  Handle<UiText> task;                    // "Tap seven, two, four, nine"
+  Handle<UiText> progress;                // one mark per number tapped
   std::vector<Handle<SceneObject>> keys;  // nine keys; each has a child "Digit" (UiText)
   Handle<SoundSource> clickSource;
   SoundClip clickSound;

@@ -42,21 +42,32 @@ bool adsConfigFromJson(const json& j, AdNetworkConfig& c, std::string& error) {
       return true;
     };
     bool ok;
-    if (k == "fillRate") ok = number(c.fillRate);
-    else if (k == "loadSeconds") ok = number(c.loadSeconds);
-    else if (k == "initSeconds") ok = number(c.initSeconds);
-    else if (k == "closeAfterSeconds") ok = number(c.closeAfterSeconds);
-    else if (k == "offline") ok = flag(c.offline);
-    else if (k == "failToShow") ok = flag(c.failToShow);
-    else if (k == "rewardAfterClose") ok = flag(c.rewardAfterClose);
+    if (k == "fillRate")
+      ok = number(c.fillRate);
+    else if (k == "loadSeconds")
+      ok = number(c.loadSeconds);
+    else if (k == "initSeconds")
+      ok = number(c.initSeconds);
+    else if (k == "closeAfterSeconds")
+      ok = number(c.closeAfterSeconds);
+    else if (k == "offline")
+      ok = flag(c.offline);
+    else if (k == "failToShow")
+      ok = flag(c.failToShow);
+    else if (k == "rewardAfterClose")
+      ok = flag(c.rewardAfterClose);
     else if (k == "failNext") {
       ok = v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 1000000;
-      if (ok) c.failNext = v.get<int>();
-      else error = "\"failNext\" must be a whole number from 0 to 1000000";
+      if (ok)
+        c.failNext = v.get<int>();
+      else
+        error = "\"failNext\" must be a whole number from 0 to 1000000";
     } else if (k == "noFillMessage") {
       ok = v.is_string() && v.get<std::string>().size() <= 200;
-      if (ok) c.noFillMessage = v.get<std::string>();
-      else error = "\"noFillMessage\" must be a text of at most 200 characters";
+      if (ok)
+        c.noFillMessage = v.get<std::string>();
+      else
+        error = "\"noFillMessage\" must be a text of at most 200 characters";
     } else {
       error = "unknown ads setting \"" + k + "\"";
       ok = false;
@@ -92,8 +103,10 @@ bool parseAdsOption(const std::string& text, AdNetworkConfig& config, std::strin
         error = "\"" + key + "\" takes a number, not \"" + value + "\"";
         return false;
       }
-      if (key == "failNext" && d == std::floor(d)) j[key] = static_cast<long long>(d);
-      else j[key] = d;
+      if (key == "failNext" && d == std::floor(d))
+        j[key] = static_cast<long long>(d);
+      else
+        j[key] = d;
     }
   }
   return adsConfigFromJson(j, config, error);
@@ -104,7 +117,9 @@ json adsStatus(Engine& engine) {
   const AdNetworkConfig c = net.config();
   json requests = json::array();
   for (const AdRequestRecord& r : net.requests())
-    requests.push_back({{"kind", adKindName(r.kind)}, {"unit", r.unit}, {"keywords", r.request.keywords},
+    requests.push_back({{"kind", adKindName(r.kind)},
+                        {"unit", r.unit},
+                        {"keywords", r.request.keywords},
                         {"extras", r.request.extras}});
   json facade = nullptr;
   if (MobAdsNetwork* m = MobAdsNetwork::instance.get())
@@ -162,7 +177,8 @@ void addAdsCommand(Driver& driver) {
       // Passes or cancels an open parent gate as a grown-up would: for tests only.
       ParentGate* g = ParentGate::instance.get();
       const json& v = r["gate"];
-      if (!v.is_string() || (v != "pass" && v != "cancel")) throw CommandError{"\"gate\" must be \"pass\" or \"cancel\""};
+      if (!v.is_string() || (v != "pass" && v != "cancel"))
+        throw CommandError{"\"gate\" must be \"pass\" or \"cancel\""};
       if (!g || !g->isOpen()) throw CommandError{"no parent gate is open"};
       if (v == "pass")
         g->passForTests();

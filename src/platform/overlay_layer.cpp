@@ -78,8 +78,7 @@ void OverlayLayer::picture(DrawList& list, std::string_view art, Vec2 min, Vec2 
   list.items.push_back(item);
 }
 
-void OverlayLayer::text(DrawList& list, std::string_view s, Vec2 min, Vec2 max, float pixels, Color color,
-                        bool bold) {
+void OverlayLayer::text(DrawList& list, std::string_view s, Vec2 min, Vec2 max, float pixels, Color color, bool bold) {
   DrawItem item;
   item.kind = DrawItem::Kind::Text;
   item.corners[0] = min;

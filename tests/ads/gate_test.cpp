@@ -18,9 +18,9 @@ namespace {
 
 class Gate : public AdsTest {
  public:  // the case tables below use the helpers
-  using GameTest::seconds;
-  using GameTest::frames;
   using GameTest::e;
+  using GameTest::frames;
+  using GameTest::seconds;
   void menu() {
     load("Main Menu");
     frames(2);
@@ -74,12 +74,14 @@ TEST_F(Gate, CancellingChangesNothingAndReturnsToWhereThePlayerWas) {
   };
   const Case cases[] = {
       {"the cross", [](Gate& t) { t.click("Prompts/Parent Gate/Card/Cancel"); }},
-      {"the back key", [](Gate& t) {
+      {"the back key",
+       [](Gate& t) {
          t.e().input().backKey();
          t.frames(2);
          EXPECT_FALSE(t.live("Prompts/Exit Pop Up")) << "the key cancels the gate, it opens no exit pop-up";
        }},
-      {"three wrong tries", [](Gate& t) {
+      {"three wrong tries",
+       [](Gate& t) {
          for (int i = 0; i < ParentGate::kTries; ++i) {
            const int wrong = t.gate().code()[0] % 9 + 1;  // any digit but the first of the code
            t.click("Prompts/Parent Gate/Card/Key " + std::to_string(t.gate().keyOf(wrong) + 1));

@@ -224,10 +224,9 @@ TEST_F(AdsTest, EveryNetworkEventWritesItsLine) {
   initialized();
   watchInterstitial();
   collect();
-  for (const char* line :
-       {"Package Name IS :org.fizzworks.Fizzworks", "HandleAdLoaded event received",
-        "HandleInterstitialLoaded event received", "HandleInterstitialOpened event received",
-        "HandleInterstitialClosed event received", "RewardedAdLoaded event received"})
+  for (const char* line : {"Package Name IS :org.fizzworks.Fizzworks", "HandleAdLoaded event received",
+                           "HandleInterstitialLoaded event received", "HandleInterstitialOpened event received",
+                           "HandleInterstitialClosed event received", "RewardedAdLoaded event received"})
     EXPECT_TRUE(logged(line)) << line;
 
   AdNetworkConfig c;

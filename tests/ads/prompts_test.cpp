@@ -165,9 +165,7 @@ class RateUs : public Prompts {
   RateUsScript& script() { return *need("Rate Us").get<RateUsScript>(); }
 };
 
-TEST_F(RateUs, OfferedOnTheFifthStartThenEveryFourth) {
-  EXPECT_EQ(offers(14), (std::vector<int>{5, 9, 13}));
-}
+TEST_F(RateUs, OfferedOnTheFifthStartThenEveryFourth) { EXPECT_EQ(offers(14), (std::vector<int>{5, 9, 13})); }
 
 TEST_F(RateUs, NeverOfferedWhenNotCountedRatedOfflineOrWithNoPeriod) {
   struct Case {

@@ -18,16 +18,19 @@ namespace fizz {
 
 const char* adKindName(AdKind kind) {
   switch (kind) {
-    case AdKind::Banner: return "banner";
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Rewarded: return "rewarded";
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
   }
   return "?";
 }
 
 namespace {
 constexpr const char* kPanelName = "ads";
-constexpr float kCloseSize = 96;      // reference pixels (of 1500 x 1000)
+constexpr float kCloseSize = 96;  // reference pixels (of 1500 x 1000)
 constexpr float kCloseMargin = 24;
 constexpr float kBannerHeight = 64;
 
@@ -155,8 +158,8 @@ struct AdNetwork::Core {
       for (;;) {
         auto due = jobs.end();
         for (auto it = jobs.begin(); it != jobs.end(); ++it)
-          if (it->due <= clock && (due == jobs.end() || it->due < due->due ||
-                                   (it->due == due->due && it->order < due->order)))
+          if (it->due <= clock &&
+              (due == jobs.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
             due = it;
         if (due == jobs.end()) break;
         Job job = std::move(*due);
@@ -271,8 +274,9 @@ class StandInRewarded : public RewardedAd, public std::enable_shared_from_this<S
       failToShow = core_->config.failToShow;
     }
     if (!IsLoaded() || core_->showingAd || failToShow) {
-      const std::string why = !IsLoaded() ? "The ad is not loaded" : core_->showingAd ? "Another ad is showing"
-                                                                                        : "The ad failed to show";
+      const std::string why = !IsLoaded()        ? "The ad is not loaded"
+                              : core_->showingAd ? "Another ad is showing"
+                                                 : "The ad failed to show";
       core_->schedule(0, [weak, why] {
         if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdFailedToShow.emit(why);
       });
@@ -495,8 +499,7 @@ void AdNetwork::draw(DrawList& list) {
     const Vec2 min{vp.x, vp.y + vp.height - kBannerHeight * s};
     const Vec2 max{vp.x + vp.width, vp.y + vp.height};
     OverlayLayer::picture(list, "art/ads/banner.svg", min, max);
-    OverlayLayer::text(list, "Ad", {min.x + 20 * s, min.y}, {min.x + 120 * s, max.y}, 34 * s,
-                       {0.24f, 0.17f, 0.36f, 1});
+    OverlayLayer::text(list, "Ad", {min.x + 20 * s, min.y}, {min.x + 120 * s, max.y}, 34 * s, {0.24f, 0.17f, 0.36f, 1});
   }
   if (!core_->showingAd) return;
   const Vec2 window = engine_.windowSize();
@@ -527,8 +530,8 @@ bool AdNetwork::press(Vec2 screen) {
 
 void AdNetwork::release(Vec2 screen) {
   Vec2 min, max;
-  const bool over = closeButton(min, max) && screen.x >= min.x && screen.x <= max.x && screen.y >= min.y &&
-                    screen.y <= max.y;
+  const bool over =
+      closeButton(min, max) && screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
   if (core_->pressOnClose && over) close();
   core_->pressOnClose = false;
 }

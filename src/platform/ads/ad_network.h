@@ -40,14 +40,14 @@ const char* adKindName(AdKind kind);  // "banner", "interstitial", "rewarded"
 
 struct AdNetworkConfig {
   static constexpr float kMaxCloseAfter = 5;  // seconds: a shown ad can always be closed by then
-  float fillRate = 1;           // share of loads that fill, 0..1, spread evenly (0.5: every second)
-  float loadSeconds = 0.5f;     // from a load to its loaded or failed event
-  float initSeconds = 0.25f;    // from Initialize to its completion
-  float closeAfterSeconds = 1;  // a shown ad's close button works after this (0..5)
-  int failNext = 0;             // the next N loads fail whatever the fill rate
-  bool offline = false;         // every load fails ("Network error")
-  bool failToShow = false;      // showing a rewarded ad fails (its failed-to-show event)
-  bool rewardAfterClose = false;  // the reward event comes after the closed event
+  float fillRate = 1;                         // share of loads that fill, 0..1, spread evenly (0.5: every second)
+  float loadSeconds = 0.5f;                   // from a load to its loaded or failed event
+  float initSeconds = 0.25f;                  // from Initialize to its completion
+  float closeAfterSeconds = 1;                // a shown ad's close button works after this (0..5)
+  int failNext = 0;                           // the next N loads fail whatever the fill rate
+  bool offline = false;                       // every load fails ("Network error")
+  bool failToShow = false;                    // showing a rewarded ad fails (its failed-to-show event)
+  bool rewardAfterClose = false;              // the reward event comes after the closed event
   std::string noFillMessage = "No fill";
 };
 
