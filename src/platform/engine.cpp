@@ -669,6 +669,7 @@ void Engine::forEachRunnableScript(SceneObject& o, void (Script::*handler)()) {
 
 void Engine::processInput() {
   input_.beginFrame();
+  if (input_.backKeyDown() && overlayLayer_->back()) input_.takeBackKey();
   scratchEvents_.clear();
   input_.drainInto(scratchEvents_);
   bool pressedThisFrame = false;

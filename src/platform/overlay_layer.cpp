@@ -1,5 +1,5 @@
 // The engine's top layer of panels: update, draw, and first refusal of
-// presses, front panel first.
+// presses and of the back key, front panel first.
 #include "platform/overlay_layer.h"
 
 #include "platform/engine.h"
@@ -46,6 +46,12 @@ bool OverlayLayer::release(Vec2 screen) {
   if (!p) return false;
   p->release(screen);
   return true;
+}
+
+bool OverlayLayer::back() {
+  for (auto it = panels_.rbegin(); it != panels_.rend(); ++it)
+    if (it->panel->back()) return true;
+  return false;
 }
 
 void OverlayLayer::newProcess() {

@@ -4,7 +4,8 @@
 // time at step 0 of every frame (before posted calls run), draws at the end
 // of step 8, and is asked first about every press; a press it takes, and the
 // release that ends it, never reach the game (no press, drag, release or UI
-// click). Panels added later are in front.
+// click), and so does the back key a panel takes. Panels added later are in
+// front.
 // Game thread only.
 #pragma once
 
@@ -28,6 +29,8 @@ class OverlayPanel {
   virtual bool press(Vec2 /*screen*/) { return false; }
   // The end of a press the panel took.
   virtual void release(Vec2 /*screen*/) {}
+  // True when the panel takes this frame's back key (the game then does not see it).
+  virtual bool back() { return false; }
   // A new process is simulated (Engine::resetProcess): forget its state.
   virtual void newProcess() {}
 };
@@ -45,6 +48,7 @@ class OverlayLayer {
   bool press(Vec2 screen);
   // True when the press being released had been taken by a panel.
   bool release(Vec2 screen);
+  bool back();
   void newProcess();
 
   // Drawing helpers for panels.

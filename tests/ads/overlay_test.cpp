@@ -113,6 +113,26 @@ TEST_F(AdsOverlay, AShownAdTakesEveryTouchAndIsDrawnOverEverything) {
   EXPECT_TRUE(closeLast) << "the close button is the front picture";
 }
 
+TEST_F(AdsOverlay, TheBackKeyBelongsToAShownAdAndClosesItOnceTheButtonWorks) {
+  load("Main Menu");
+  frames(2);
+  need("Prompts/Privacy Panel").setActive(false);
+  initialized();
+  facade().ShowInterstitial();
+  e().input().backKey();
+  frames(2);
+  EXPECT_EQ(net().showing(), "interstitial") << "not before the close button works";
+  EXPECT_FALSE(need("Prompts/Exit Pop Up").activeSelf()) << "the game did not see the key";
+  seconds(1);
+  e().input().backKey();
+  frames(2);
+  EXPECT_EQ(net().showing(), "");
+  EXPECT_FALSE(need("Prompts/Exit Pop Up").activeSelf());
+  e().input().backKey();  // no ad: the game's again
+  frames(2);
+  EXPECT_TRUE(need("Prompts/Exit Pop Up").activeSelf());
+}
+
 TEST_F(AdsOverlay, AnInterstitialAskedForWhileLoadingIsNotShownLater) {
   bareFacade();
   AdNetworkConfig c;

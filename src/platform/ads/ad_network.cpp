@@ -536,6 +536,12 @@ void AdNetwork::release(Vec2 screen) {
   core_->pressOnClose = false;
 }
 
+bool AdNetwork::back() {
+  if (!core_->showingAd) return false;
+  close();  // does nothing until the close button works
+  return true;
+}
+
 void AdNetwork::newProcess() {
   core_->endShow(false);
   core_->banners.clear();

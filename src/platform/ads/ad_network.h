@@ -16,7 +16,8 @@
 //
 // Drawing: a shown interstitial or rewarded ad covers the window, with a
 // close button that works once `closeAfterSeconds` have passed (5 s at the
-// most); game sound is paused while it shows. A loaded banner that is not
+// most), or with the back key from then on; the back key never reaches the
+// game while it shows. Game sound is paused while it shows. A loaded banner that is not
 // hidden is a strip across the top of the view; it takes no touches.
 //
 // One network per engine (of()); it lives in the engine's overlay layer.
@@ -108,6 +109,8 @@ class AdNetwork : public OverlayPanel {
   void draw(DrawList& list) override;
   bool press(Vec2 screen) override;
   void release(Vec2 screen) override;
+  // While a full-screen ad shows the back key is its own: it closes the ad once the close button works.
+  bool back() override;
   void newProcess() override;
 
   struct Core;  // shared with the ad objects (ad_network.cpp)
