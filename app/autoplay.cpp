@@ -14,6 +14,7 @@
 #include "automation/bot.h"
 #include "automation/recorder.h"
 #include "game.h"
+#include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/presenter.h"
 
@@ -35,6 +36,7 @@ int runAutoplay(const AppOptions& opt) {
   cfg.seed = opt.seed;
   Engine engine(cfg);  // settings in memory: every run starts as a first run
   engine.loadProject();
+  applyAdsOption(engine, opt);
   Session session(engine);
   session.setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
 

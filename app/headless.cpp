@@ -19,6 +19,7 @@ int runHeadless(const AppOptions& opt) {
   cfg.seed = opt.seed;
   Engine engine(cfg);
   engine.loadProject();
+  applyAdsOption(engine, opt);
   Session session(engine);
   session.setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   if (!opt.replay.empty()) return replayToTheEnd(session, opt.replay);
@@ -27,7 +28,7 @@ int runHeadless(const AppOptions& opt) {
   if (scene.empty() && !engine.sceneList().empty()) scene = engine.sceneList().front().name;
   bool ok;
   if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
-    ok = engine.loadSceneFileNow(scene);
+    ok = engine.load({{}, scene, SceneRequest::When::Now});
   } else {
     ok = session.apply({{"op", "loadNow"}, {"scene", scene}}).empty();
   }

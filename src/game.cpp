@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ads/register.h"
+#include "platform/app_identity.h"
 
 #ifndef FIZZ_SOURCE_DATA_DIR
 #define FIZZ_SOURCE_DATA_DIR ""
@@ -17,6 +18,7 @@ namespace fizz {
 
 void registerGameScripts() {
   static const bool done = [] {
+    appIdentity() = {kGameName, kStartScene};
     ScriptRegistry& r = ScriptRegistry::instance();
     r.addEnlisted();  // every subsystem's FIZZ_REGISTER_SCRIPT classes
     registerAdsScripts(r);

@@ -1,5 +1,5 @@
-// The game as a whole: registers every subsystem's script classes and makes
-// engines configured with the game's data folders.
+// The game as a whole: its identity, every subsystem's script classes, and
+// the game's data folders.
 #pragma once
 
 #include <string>
@@ -9,7 +9,13 @@
 
 namespace fizz {
 
-// Registers every script class of the game (once; later calls do nothing).
+// The game's name (its data and cache folders, window title, screenshots,
+// messages) and the scene play starts in.
+inline constexpr const char* kGameName = "fizzworks";
+inline constexpr const char* kStartScene = "Main Menu";
+
+// Gives the engine layer the game's identity (appIdentity()) and registers
+// every script class of the game (once; later calls do nothing).
 void registerGameScripts();
 
 // Data folders of the game, in search order: $FIZZ_DATA_PATH (colon

@@ -60,7 +60,7 @@ std::string loadNow(Engine& engine, const json& op) {
   if (op.contains("file")) {
     std::string file;
     if (auto e = text(op, "file", file); !e.empty()) return e;
-    return engine.loadSceneFileNow(file) ? "" : "scene file \"" + file + "\" could not be loaded";
+    return engine.load({{}, file, SceneRequest::When::Now}) ? "" : "scene file \"" + file + "\" could not be loaded";
   }
   std::string scene;
   if (auto e = text(op, "scene", scene); !e.empty()) return e;

@@ -3,6 +3,8 @@
 // the JSON pointer, so a typo never turns into a silently skipped step.
 #include "automation/bot_script.h"
 
+#include "platform/json_input.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -185,9 +187,9 @@ BotStep step(const json& j, const std::string& p) {
 bool parseBotScript(const std::string& text, const std::string& file, BotScript& out, std::string& error) {
   out = {};
   out.file = file;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": /: not valid JSON";
+  json doc;
+  if (std::string why; !parseJsonInput(text, doc, why)) {
+    error = file + ": /: " + why;
     return false;
   }
   try {
@@ -198,6 +200,10 @@ bool parseBotScript(const std::string& text, const std::string& file, BotScript&
       out.steps.push_back(step(doc["steps"][i], "/steps/" + std::to_string(i)));
   } catch (const Bad& b) {
     error = file + ": " + (b.pointer.empty() ? "/" : b.pointer) + ": " + b.reason;
+    out.steps.clear();
+    return false;
+  } catch (const json::exception& e) {
+    error = file + ": /: " + jsonReason(e);
     out.steps.clear();
     return false;
   }

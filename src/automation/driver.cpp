@@ -11,6 +11,8 @@
 #include "automation/actions.h"
 #include "automation/object_json.h"
 #include "automation/state_hash.h"
+#include "platform/draw_list.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
@@ -23,7 +25,10 @@ namespace fizz {
 using nlohmann::json;
 
 namespace {
-constexpr long long kMaxFrames = 10000000;  // per step command: about 46 hours at 60 frames a second
+// Per step command: ten minutes of play at 60 frames a second, a few seconds
+// of work even under the sanitizers, so one command never holds the driver
+// for long (step again for more).
+constexpr long long kMaxFrames = 36000;
 constexpr float kMaxDt = 60;                // seconds per frame
 
 [[noreturn]] void fail(std::string message) { throw CommandError{std::move(message)}; }
@@ -120,9 +125,10 @@ void Driver::applyOrThrow(const json& op) {
 
 std::string Driver::handle(const std::string& line) {
   json reply;
-  json req = json::parse(line, nullptr, false);
-  if (req.is_discarded()) {
-    reply = {{"error", "not JSON: " + (line.size() > 80 ? line.substr(0, 80) + "..." : line)}};
+  json req;
+  std::string why;
+  if (!parseJsonInput(line, req, why, kMaxLineJsonDepth)) {
+    reply = {{"error", "not JSON: " + (line.size() > 80 ? line.substr(0, 80) + "..." : line) + " (" + why + ")"}};
   } else if (!req.is_object()) {
     reply = {{"error", "a command is a JSON object, not " + jsonKind(req)}};
   } else {
@@ -181,10 +187,13 @@ json Driver::screenshot(const json& r) {
   const std::string rel = needText(r, "path");
   const std::filesystem::path p(rel);
   bool ok = !rel.empty() && p.is_relative() && p.has_filename() && p.extension() == ".png";
+  for (unsigned char ch : rel)
+    if (ch < 0x20 || ch == 0x7f) ok = false;  // a NUL would cut the name short after the folders are made
   for (auto& part : p)
     if (part == "..") ok = false;
   if (!ok)
-    fail("\"path\" must be a relative file name ending in .png (no \"..\"); it is saved under the screenshot folder");
+    fail("\"path\" must be a relative file name ending in .png (no \"..\", no control characters); it is saved "
+         "under the screenshot folder");
   if (!presenterTried_) {
     presenterTried_ = true;
     if (options_.makePresenter) presenter_ = options_.makePresenter(engine_);

@@ -5,6 +5,7 @@
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/component_types.h"
 #include "platform/script.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
@@ -61,27 +62,22 @@ json describe(const Engine& engine, const SceneObject& o, bool nested) {
   j["components"] = std::move(components);
   j["scripts"] = std::move(scripts);
 
-  if (const Collider* c = o.get<Collider>())
-    j["collider"] = {{"enabled", c->enabled()}, {"trigger", c->isTrigger}, {"type", c->typeName()}};
-  else
-    j["collider"] = nullptr;
-  if (const Sprite* s = o.get<Sprite>())
-    j["sprite"] = {{"enabled", s->enabled()},  {"size", toJson(s->size)},  {"color", toJson(s->color)},
-                   {"order", s->sortingOrder}, {"layer", s->sortingLayer}, {"art", s->art.path}};
-  else
-    j["sprite"] = nullptr;
-  if (const AnimationPlayer* a = o.get<AnimationPlayer>())
-    j["animation"] = {{"enabled", a->enabled()}, {"time", a->time()}, {"clip", a->clip ? a->clip->name : ""}};
-  else
-    j["animation"] = nullptr;
-  if (const UiText* text = o.get<UiText>())
-    j["text"] = text->text;
-  else
-    j["text"] = nullptr;
-  if (const UiImage* img = o.get<UiImage>())
-    j["fill"] = img->fillAmount();
-  else
-    j["fill"] = nullptr;
+  // One entry per described component type (null when the object has none):
+  // its enabled flag and shown fields, for the first component of the type.
+  for (const ComponentType& type : componentTypes())
+    if (!type.findKey.empty()) j[type.findKey] = nullptr;
+  for (auto& c : o.components()) {
+    const ComponentType* type = componentTypeOf(*c);
+    if (!type || type->findKey.empty() || !j[type->findKey].is_null()) continue;
+    if (type->flat) {
+      j[type->findKey] = type->fields.front().write(*c);
+      continue;
+    }
+    json entry = {{"enabled", c->enabled()}, {"type", c->typeName()}};
+    for (const ComponentField& f : type->fields)
+      if (f.shown) entry[f.key] = f.write(*c);
+    j[type->findKey] = std::move(entry);
+  }
 
   json children = json::array();
   for (std::size_t i = 0; i < o.childCount(); ++i) {

@@ -12,6 +12,7 @@
 
 #include "automation/actions.h"
 #include "automation/state_hash.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 
@@ -22,6 +23,7 @@ using nlohmann::json;
 namespace {
 constexpr int kVersion = 1;
 constexpr std::uint64_t kMaxRunFrames = 100000000;  // per entry; far above any session
+constexpr int kMaxWindow = 16384;                    // pixels per side, as the window could be
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -175,7 +177,26 @@ bool Replayer::fail(const std::string& why) {
   return false;
 }
 
+// A value of the wrong kind deep in an entry can still make the JSON library
+// throw; it stops the replay like any other damage.
 bool Replayer::open(const std::string& file) {
+  try {
+    return openChecked(file);
+  } catch (const json::exception& e) {
+    return fail(jsonReason(e));
+  }
+}
+
+bool Replayer::stepFrame() {
+  if (done_) return false;
+  try {
+    return stepChecked();
+  } catch (const json::exception& e) {
+    return fail(jsonReason(e));
+  }
+}
+
+bool Replayer::openChecked(const std::string& file) {
   file_ = file;
   error_.clear();
   done_ = false;
@@ -200,8 +221,9 @@ bool Replayer::open(const std::string& file) {
                 " (this build reads version " + std::to_string(kVersion) + ")");
   if (!e.contains("seed") || !e["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number");
   Vec2 window{};
-  if (!e.contains("window") || !readVec2(e["window"], window) || window.x < 1 || window.y < 1)
-    return fail("\"window\" must be [width, height]");
+  if (!e.contains("window") || !readVec2(e["window"], window) || window.x < 1 || window.y < 1 ||
+      window.x > kMaxWindow || window.y > kMaxWindow)
+    return fail("\"window\" must be [width, height], each from 1 to " + std::to_string(kMaxWindow));
   if (!e.contains("prefs") || !e["prefs"].is_object()) return fail("\"prefs\" must be an object");
   std::map<std::string, int, std::less<>> prefs;
   for (auto& [k, v] : e["prefs"].items()) {
@@ -228,15 +250,14 @@ bool Replayer::nextEntry(json& e) {
     ++lineNo_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    e = json::parse(line, nullptr, false);
-    if (e.is_discarded() || !e.is_object()) return fail("not a JSON object");
+    if (std::string why; !parseJsonInput(line, e, why)) return fail(why);
+    if (!e.is_object()) return fail("not a JSON object");
     return true;
   }
   return false;
 }
 
-bool Replayer::stepFrame() {
-  if (done_) return false;
+bool Replayer::stepChecked() {
   while (runLeft_ == 0) {
     json e;
     if (!nextEntry(e)) {

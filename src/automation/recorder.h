@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 
 namespace fizz {
@@ -112,6 +113,8 @@ class Replayer {
   std::uint64_t frames() const { return frames_; }
 
  private:
+  bool openChecked(const std::string& file);
+  bool stepChecked();
   bool nextEntry(nlohmann::json& entry);
   bool fail(const std::string& why);
 

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/collider.h"
+#include "platform/component_types.h"
 #include "platform/engine.h"
+#include "platform/post_queue.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
 
@@ -50,6 +52,7 @@ std::uint64_t stateHash(const Engine& engine) {
   h.value(engine.time().frameCount);
   h.value(engine.time().time);
   h.value(engine.time().timeScale);
+  h.value(engine.posts().ranCount());  // calls posted from other threads (the ad network's events)
   h.text(engine.sceneName());
   h.value(const_cast<Engine&>(engine).random().state());
   engine.forEachObject([&](SceneObject& o) {
@@ -63,17 +66,9 @@ std::uint64_t stateHash(const Engine& engine) {
     for (auto& c : o.components()) {
       h.text(c->typeName());
       h.value(c->enabled());
-      if (auto* col = dynamic_cast<const Collider*>(c.get())) {
-        h.value(col->isTrigger);
-        h.value(col->offset.x);
-        h.value(col->offset.y);
-        if (auto* box = dynamic_cast<const BoxCollider*>(col)) {
-          h.value(box->size.x);
-          h.value(box->size.y);
-        } else if (auto* circle = dynamic_cast<const CircleCollider*>(col)) {
-          h.value(circle->radius);
-        }
-      }
+      if (const ComponentType* type = componentTypeOf(*c))
+        for (const ComponentField& f : type->fields)
+          if (f.hashed) h.text(f.write(*c).dump());
     }
   });
   for (auto& [name, desc] : ScriptRegistry::instance().classes()) {

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene_file.h"
@@ -288,6 +289,7 @@ std::shared_ptr<const AnimationClip> parseAnimationClip(const nlohmann::json& j,
 }
 
 namespace {
+constexpr std::size_t kMaxClipBytes = 4u << 20;
 std::mutex gClipMutex;
 std::map<std::string, std::shared_ptr<const AnimationClip>>& clipCache() {
   static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
@@ -312,18 +314,9 @@ std::shared_ptr<const AnimationClip> AnimationClips::load(const Engine& engine, 
     auto it = clipCache().find(path);
     if (it != clipCache().end()) return it->second;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error("", "cannot read clip file " + path);
-    return nullptr;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    error("", "clip file " + path + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+  if (std::string why; !readJsonFile(path, j, why, kMaxClipBytes)) {
+    error("", "clip file " + path + ": " + why);
     return nullptr;
   }
   // Faults inside the file: point into the file and name it in the reason.

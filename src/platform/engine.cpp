@@ -1,7 +1,10 @@
-// The engine's frame, scene management and input routing. Handlers may
-// create and destroy objects while they run, so every pass walks a snapshot
-// of handles and checks each again before calling it; destruction and scene
-// changes wait for the end of the frame.
+// The engine's frame and objects: construction, creating, finding and
+// destroying objects, the frame's passes, delayed calls, the overlay, and the
+// end of frame. Handlers may create and destroy objects while they run, so
+// every pass walks a snapshot of handles and checks each again before calling
+// it; destruction and scene changes wait for the end of the frame. The scene
+// catalogue and loading: engine_scenes.cpp; copies: engine_clone.cpp; input
+// routing: engine_input.cpp.
 #include "platform/engine.h"
 
 #include <algorithm>
@@ -13,9 +16,14 @@
 
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/draw_list.h"
+#include "platform/engine_parts.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
+#include "platform/overlay_layer.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/post_queue.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
 #include "platform/services.h"
@@ -24,42 +32,20 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 
+
 namespace fizz {
 namespace {
 Engine* gCurrent = nullptr;
-
-bool safeRelative(std::string_view rel) {
-  if (rel.empty() || rel.front() == '/') return false;
-  std::size_t start = 0;
-  while (start <= rel.size()) {
-    const std::size_t slash = rel.find('/', start);
-    const std::string_view part = rel.substr(start, slash == std::string_view::npos ? rel.npos : slash - start);
-    if (part == "..") return false;
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
-  return rel.find('\0') == std::string_view::npos;
-}
-
-
 }  // namespace
-
-SceneObject* RefMap::object(SceneObject* old) const {
-  for (auto& [from, to] : objects)
-    if (from == old) return to;
-  return nullptr;
-}
-Component* RefMap::component(Component* old) const {
-  for (auto& [from, to] : components)
-    if (from == old) return to;
-  return nullptr;
-}
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       tweens_(std::make_unique<TweenEngine>()),
-      physics_(std::make_unique<Physics>()) {
+      physics_(std::make_unique<Physics>()),
+      drawList_(std::make_unique<DrawList>()),
+      posts_(std::make_unique<PostQueue>()),
+      overlayLayer_(std::make_unique<OverlayLayer>()) {
   static const bool loadersRegistered = [] {
     registerAnimationLoaders();
     registerParticleLoaders();
@@ -104,206 +90,6 @@ Engine& Engine::current() {
 }
 Engine* Engine::currentOrNull() { return gCurrent; }
 
-// --- Data --------------------------------------------------------------------
-
-std::string Engine::resolveData(std::string_view relative) const {
-  if (!safeRelative(relative)) return {};
-  std::error_code ec;
-  for (const std::string& dir : config_.dataDirs) {
-    std::filesystem::path p = std::filesystem::path(dir) / std::string(relative);
-    if (std::filesystem::is_regular_file(p, ec)) return p.string();
-  }
-  return {};
-}
-
-bool Engine::loadProject() {
-  const std::string file = resolveData("scenes/project.json");
-  if (file.empty()) {
-    Log::error("scenes/project.json not found in the data folders");
-    return false;
-  }
-  std::ifstream in(file);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Log::error(file + ": not a JSON object");
-    return false;
-  }
-  scenes_.clear();
-  if (j.contains("scenes") && j["scenes"].is_array()) {
-    for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
-      const auto& s = j["scenes"][i];
-      if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-          !s["file"].is_string()) {
-        Log::error(file + ": /scenes/" + std::to_string(i) + ": needs a \"name\" and a \"file\" text");
-        continue;
-      }
-      scenes_.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
-    }
-  }
-  if (j.contains("sortingLayers") && j["sortingLayers"].is_array()) {
-    std::vector<std::string> layers;
-    for (auto& l : j["sortingLayers"])
-      if (l.is_string()) layers.push_back(l.get<std::string>());
-    SortingLayers::set(std::move(layers));
-  }
-  // Sound clips made at build time: assets/sound/clips.json.
-  if (const std::string clips = resolveData("assets/sound/clips.json"); !clips.empty()) {
-    std::ifstream cin(clips);
-    nlohmann::json c = nlohmann::json::parse(cin, nullptr, false);
-    if (!c.is_discarded() && c.contains("clips") && c["clips"].is_object()) {
-      const std::string folder = std::filesystem::path(clips).parent_path().string();
-      for (auto& [name, info] : c["clips"].items()) {
-        if (!info.is_object() || !info.contains("file") || !info["file"].is_string()) continue;
-        ClipRegistry::Info ci;
-        ci.file = folder + "/" + info["file"].get<std::string>();
-        if (info.contains("length") && info["length"].is_number()) ci.length = info["length"].get<float>();
-        ClipRegistry::add(name, ci);
-      }
-    } else {
-      Log::warn(clips + ": not a clip list; sounds are silent");
-    }
-  } else {
-    Log::warn("assets/sound/clips.json not found; sounds are silent");
-  }
-  return !scenes_.empty();
-}
-
-const SceneEntry* Engine::sceneEntry(std::string_view name) const {
-  for (auto& s : scenes_)
-    if (s.name == name) return &s;
-  return nullptr;
-}
-
-// --- Scenes ------------------------------------------------------------------
-
-bool Engine::loadScene(std::string_view name) {
-  const SceneEntry* e = sceneEntry(name);
-  if (!e) {
-    Log::warn("scene \"" + std::string(name) + "\" is not in the build's scene list");
-    return false;
-  }
-  pendingLoads_.push_back({e->name, e->file, 0});
-  return true;
-}
-
-bool Engine::loadSceneAsync(std::string_view name) {
-  const SceneEntry* e = sceneEntry(name);
-  if (!e) {
-    Log::warn("scene \"" + std::string(name) + "\" is not in the build's scene list");
-    return false;
-  }
-  pendingLoads_.push_back({e->name, e->file, 1});
-  if (onSceneRequested) onSceneRequested(e->name);
-  return true;
-}
-
-void Engine::loadSceneFile(std::string path, std::string sceneName) {
-  if (sceneName.empty()) sceneName = std::filesystem::path(path).stem().string();
-  pendingLoads_.push_back({std::move(sceneName), std::move(path), 0, true});
-}
-
-bool Engine::loadSceneNow(std::string_view name) {
-  const SceneEntry* e = sceneEntry(name);
-  if (!e) {
-    Log::warn("scene \"" + std::string(name) + "\" is not in the build's scene list");
-    return false;
-  }
-  const std::string file = resolveData(e->file);
-  if (file.empty()) {
-    Log::error("scene \"" + e->name + "\": file " + e->file + " not found");
-    return false;
-  }
-  return buildScene(file, e->name);
-}
-
-bool Engine::loadSceneFileNow(const std::string& path, std::string sceneName) {
-  if (sceneName.empty()) sceneName = std::filesystem::path(path).stem().string();
-  return buildScene(path, sceneName);
-}
-
-void Engine::performLoad(const PendingLoad& load) {
-  std::string file;
-  if (load.fullPath) {
-    file = load.file;
-  } else {
-    file = resolveData(load.file);
-    if (file.empty()) {
-      Log::error("scene \"" + load.name + "\": file " + load.file + " not found; staying in \"" + sceneName_ + "\"");
-      return;
-    }
-  }
-  buildScene(file, load.name);
-}
-
-bool Engine::buildScene(const std::string& file, const std::string& name) {
-  LoadContext ctx(*this, file);
-  auto built = readSceneFile(*this, file, ctx);
-  if (!ctx.ok()) {
-    for (auto& e : ctx.errors()) Log::error(e.message());
-    Log::error("scene \"" + name + "\" not loaded; play goes on in \"" + sceneName_ + "\"");
-    return false;
-  }
-  // Replace the current scene: everything not kept goes now.
-  std::vector<SceneObject*> doomed;
-  for (auto& r : roots_)
-    if (!r->survivesLoads_) doomed.push_back(r.get());
-  for (SceneObject* o : doomed) destroyNow(*o);
-  pendingDestroy_.clear();
-  pressed_ = nullptr;
-  pressedButton_ = nullptr;
-  pressActive_ = false;
-
-  // Every object is live before any awake runs, so awake can find them all.
-  deferAwake_ = true;
-  for (auto& r : built) adopt(std::move(r));
-  deferAwake_ = false;
-  runAwakeQueue();
-
-  sceneName_ = name;
-  ++scenesLoaded_;
-  if (onSceneLoaded) onSceneLoaded(name);
-  return true;
-}
-
-void Engine::adopt(std::unique_ptr<SceneObject> root) {
-  SceneObject* raw = root.get();
-  root->parent_ = nullptr;
-  roots_.push_back(std::move(root));
-  auto markAttached = [](SceneObject& o) { o.attached_ = true; };
-  forEachInTree(*raw, markAttached);
-  raw->refreshLive(true);
-}
-
-void Engine::awakeScript(Script& script) {
-  if (script.awoken_) return;
-  if (deferAwake_) {
-    awakeQueue_.push_back(&script);
-    return;
-  }
-  script.awoken_ = true;
-  script.awake();
-}
-
-void Engine::runAwakeQueue() {
-  std::vector<Handle<Script>> queue(awakeQueue_.begin(), awakeQueue_.end());
-  awakeQueue_.clear();
-  for (auto& h : queue) {
-    Script* s = h.get();
-    if (!s || s->awoken_ || !s->object().activeInHierarchy()) continue;
-    s->awoken_ = true;
-    s->awake();
-  }
-}
-
-void Engine::keepAcrossLoads(SceneObject& object) {
-  SceneObject* root = &object;
-  if (root->parent_) {
-    Log::warn("\"" + object.path() + "\" is not a root object; only roots survive scene loads");
-    return;
-  }
-  root->survivesLoads_ = true;
-}
-
 // --- Objects -------------------------------------------------------------------
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
@@ -319,52 +105,6 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
     roots_.push_back(std::move(obj));
     raw->refreshLive(true);
   }
-  return *raw;
-}
-
-namespace {
-std::unique_ptr<SceneObject> cloneTree(Engine& engine, const SceneObject& src, RefMap& map) {
-  auto copy = std::make_unique<SceneObject>(engine, src.name());
-  map.objects.push_back({const_cast<SceneObject*>(&src), copy.get()});
-  copy->setActive(src.activeSelf());
-  copy->transform().setLocalPosition(src.transform().localPosition());
-  copy->transform().setLocalEulerAngles(src.transform().rawLocalEulerAngles());
-  copy->transform().setLocalScale(src.transform().localScale());
-  for (auto& c : src.components()) {
-    Component* added = copy->attach(c->clone());
-    map.components.push_back({c.get(), added});
-  }
-  for (std::size_t i = 0; i < src.childCount(); ++i) {
-    auto child = cloneTree(engine, *src.child(i), map);
-    copy->adoptChild(std::move(child));
-  }
-  return copy;
-}
-}  // namespace
-
-SceneObject& Engine::instantiate(const SceneObject& original, Vec3 worldPosition, Vec3 worldEuler,
-                                 SceneObject* parent) {
-  RefMap map;
-  auto copy = cloneTree(*this, original, map);
-  copy->setName(original.name() + "(Clone)");
-  for (auto& [from, to] : map.components) to->remapRefs(map);
-  SceneObject* raw = copy.get();
-  deferAwake_ = true;
-  if (parent) {
-    raw->parent_ = parent;
-    parent->children_.push_back(std::move(copy));
-    auto markAttached = [attached = parent->attached_](SceneObject& o) { o.attached_ = attached; };
-    forEachInTree(*raw, markAttached);
-    raw->transform().setPosition(worldPosition);
-    raw->transform().setEulerAngles(worldEuler);
-    raw->refreshLive(parent->live_);
-  } else {
-    raw->transform().setLocalPosition(worldPosition);
-    raw->transform().setLocalEulerAngles(worldEuler);
-    adopt(std::move(copy));
-  }
-  deferAwake_ = false;
-  runAwakeQueue();
   return *raw;
 }
 
@@ -471,12 +211,6 @@ void Engine::forEachObject(const std::function<void(SceneObject&)>& fn) const {
 
 // --- Frame ---------------------------------------------------------------------
 
-namespace {
-bool runnable(const Script* s) {
-  return s && s->enabled() && s->object().activeInHierarchy() && !s->object().pendingDestroy();
-}
-}  // namespace
-
 void Engine::collectScripts() {
   scratchScripts_.clear();
   auto collect = [this](SceneObject& o) {
@@ -505,6 +239,9 @@ void Engine::step(float dt) {
   ++time_.frameCount;
   audio_->update(dt);
 
+  // 0. Overlay panels advance (the ad network delivers its events), then posted calls.
+  overlayLayer_->update(dt);
+  posts_->runPosted(time_.frameCount);
   // 1. Start handlers.
   runStarts();
   // 2. Input.
@@ -568,159 +305,6 @@ void Engine::runDelayed() {
   for (auto& d : scratchDelayed_) {
     Script* s = d.script.get();
     if (s && !s->object().pendingDestroy()) s->callMethod(d.method);
-  }
-}
-
-// --- Input -----------------------------------------------------------------------
-
-SceneObject* Engine::pressedObject() const { return pressed_.get(); }
-
-namespace {
-// Sort key of a collider's object for the pointer: its sprites' highest layer and order.
-std::pair<int, int> spriteRank(const SceneObject& o) {
-  std::pair<int, int> best{-1, INT32_MIN};
-  std::vector<Sprite*> sprites;
-  o.getInChildren(sprites, false);
-  for (Sprite* s : sprites) {
-    if (!s->enabled()) continue;
-    std::pair<int, int> r{SortingLayers::indexOf(s->sortingLayer), s->sortingOrder};
-    if (r > best) best = r;
-  }
-  return best;
-}
-}  // namespace
-
-UiImage* Engine::uiHit(Vec2 screen) const {
-  const Viewport vp = viewport();
-  if (vp.width <= 0 || vp.height <= 0) return nullptr;
-  const Vec2 p{(screen.x - vp.x) / vp.width * kCanvasWidth, (screen.y - vp.y) / vp.height * kCanvasHeight};
-  UiImage* hit = nullptr;
-  int hitCanvasOrder = INT32_MIN;
-  for (auto& r : roots_) {
-    std::vector<Canvas*> canvases;
-    r->getInChildren(canvases, false);
-    for (Canvas* canvas : canvases) {
-      if (!canvas->enabled() || canvas->object().pendingDestroy()) continue;
-      std::vector<UiImage*> images;
-      canvas->object().getInChildren(images, false);
-      for (UiImage* img : images) {
-        if (!img->enabled() || !img->catchesTouches || img->object().pendingDestroy()) continue;
-        const UiRect* rect = img->object().get<UiRect>();
-        if (!rect || !rect->canvasRect().contains(p)) continue;
-        if (canvas->sortingOrder >= hitCanvasOrder) {  // later in order is drawn in front
-          hit = img;
-          hitCanvasOrder = canvas->sortingOrder;
-        }
-      }
-    }
-  }
-  return hit;
-}
-
-Collider* Engine::worldHit(Vec2 screen) const {
-  Camera* cam = mainCamera();
-  if (!cam) return nullptr;
-  const Vec3 w = cam->screenToWorld({screen.x, screen.y, 10});
-  Collider* best = nullptr;
-  float bestZ = 0;
-  std::pair<int, int> bestRank;
-  auto consider = [&](SceneObject& o) {
-    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-    for (auto& c : o.components()) {
-      auto* col = dynamic_cast<Collider*>(c.get());
-      if (!col || !col->enabled() || !col->containsPoint({w.x, w.y})) continue;
-      const float z = o.transform().position().z;
-      const auto rank = spriteRank(o);
-      // Nearest to the camera, then highest sprite, then later in scene order.
-      if (!best || z < bestZ - 1e-6f || (std::fabs(z - bestZ) <= 1e-6f && rank >= bestRank)) {
-        best = col;
-        bestZ = z;
-        bestRank = rank;
-      }
-    }
-  };
-  for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], consider);
-  return best;
-}
-
-SceneObject* Engine::hitTest(Vec2 screen) const {
-  if (UiImage* img = uiHit(screen)) return &img->object();
-  if (Collider* c = worldHit(screen)) return &c->object();
-  return nullptr;
-}
-
-void Engine::forEachRunnableScript(SceneObject& o, void (Script::*handler)()) {
-  // A snapshot: a handler may add or remove scripts of this object.
-  std::vector<Handle<Script>> list;
-  for (auto& c : o.components())
-    if (auto* s = dynamic_cast<Script*>(c.get())) list.push_back(s);
-  for (auto& h : list) {
-    Script* s = h.get();
-    if (s && s->enabled() && !s->object().pendingDestroy()) (s->*handler)();
-  }
-}
-
-void Engine::processInput() {
-  input_.beginFrame();
-  scratchEvents_.clear();
-  input_.drainInto(scratchEvents_);
-  bool pressedThisFrame = false;
-  for (const PointerEvent& ev : scratchEvents_) {
-    input_.setPosition(ev.screen);
-    switch (ev.kind) {
-      case PointerEvent::Kind::Down: {
-        if (input_.pointerHeld()) break;  // one pointer only
-        input_.setHeld(true);
-        pressedThisFrame = true;
-        pressActive_ = true;
-        pressed_ = nullptr;
-        pressedButton_ = nullptr;
-        if (UiImage* img = uiHit(ev.screen)) {
-          pressedButton_ = img->object().get<UiButton>();
-          break;
-        }
-        if (Collider* c = worldHit(ev.screen)) {
-          pressed_ = &c->object();
-          forEachRunnableScript(c->object(), &Script::press);
-        }
-        break;
-      }
-      case PointerEvent::Kind::Move: break;
-      case PointerEvent::Kind::Up: {
-        if (!input_.pointerHeld()) break;
-        input_.setHeld(false);
-        pressActive_ = false;
-        if (SceneObject* o = pressed_.get()) forEachRunnableScript(*o, &Script::release);
-        if (UiButton* b = pressedButton_.get()) {
-          UiImage* img = uiHit(ev.screen);
-          if (img && &img->object() == &b->object() && b->enabled() && b->object().activeInHierarchy()) b->click();
-        }
-        pressedButton_ = nullptr;
-        break;
-      }
-    }
-  }
-  if (input_.pointerHeld() && !pressedThisFrame)
-    if (SceneObject* o = pressed_.get()) forEachRunnableScript(*o, &Script::drag);
-}
-
-void Engine::deliverTouches() {
-  const std::vector<Touch>& touches = physics_->step(*this, time_.deltaTime);
-  scratchTouches_.assign(touches.begin(), touches.end());
-  for (const Touch& t : scratchTouches_) {
-    for (int side = 0; side < 2; ++side) {
-      Collider* self = (side == 0 ? t.a : t.b).get();
-      Collider* other = (side == 0 ? t.b : t.a).get();
-      if (!self || !other) continue;
-      std::vector<Handle<Script>> list;
-      for (auto& c : self->object().components())
-        if (auto* s = dynamic_cast<Script*>(c.get())) list.push_back(s);
-      for (auto& h : list) {
-        Script* s = h.get();
-        Collider* o = (side == 0 ? t.b : t.a).get();
-        if (runnable(s) && o && !o->object().pendingDestroy()) s->touch(*o);
-      }
-    }
   }
 }
 
@@ -791,6 +375,8 @@ void Engine::resetProcess() {
   random_.seed(config_.seed);
   sceneName_.clear();
   ScriptRegistry::instance().resetAllState();
+  posts_->clear();
+  overlayLayer_->newProcess();
   Log::resetOnce();
 }
 

@@ -5,8 +5,9 @@
 // which game scripts and class-level operations reach it through.
 //
 // Frame order (step):
+//   0. overlay panels advance, then calls posted from other threads run
 //   1. start handlers of scripts that became live since the last frame
-//   2. input: UI first, then the collider under the pointer; drag steps
+//   2. input: overlay panels, UI, then the collider under the pointer; drag steps
 //   3. physics: bodies fall, touches begin (delivered in this frame)
 //   4. frame handlers, in scene order
 //   5. tweens advance; completion callbacks
@@ -22,7 +23,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw_list.h"
 #include "platform/frame_time.h"
 #include "platform/input.h"
 #include "platform/object.h"
@@ -34,7 +34,10 @@
 namespace fizz {
 
 class AudioBackend;
+struct DrawList;
 class NullAudio;
+class OverlayLayer;
+class PostQueue;
 class Camera;
 class Collider;
 class Physics;
@@ -59,6 +62,13 @@ struct EngineConfig {
   Services* services = nullptr;      // nullptr: recording stand-ins
   std::uint64_t seed = 1;
   Vec2 windowSize{1500, 1000};
+};
+
+struct SceneRequest {
+  enum class When { EndOfFrame, EndOfNextFrame, Now };
+  std::string name;  // a scene of the list; with `file`: the scene's name ("" = the file's stem)
+  std::string file;  // a scene file of its own (a path), instead of the list's file
+  When when = When::EndOfFrame;
 };
 
 // Old-to-new pairs of a subtree copy, for pointing references into the copy.
@@ -89,15 +99,15 @@ class Engine {
   const SceneEntry* sceneEntry(std::string_view name) const;
 
   // --- Scenes ---------------------------------------------------------------
-  // Requests: the load happens at the end of this frame (async: of the next).
-  // False, with a logged reason, for a name not in the scene list.
-  bool loadScene(std::string_view name);
-  bool loadSceneAsync(std::string_view name);
-  // Loads a scene file at the end of the frame (headless runner, tests).
-  void loadSceneFile(std::string path, std::string sceneName = {});
-  // Loads now, outside a frame (tests and the driver set-up). False on error.
-  bool loadSceneNow(std::string_view name);
-  bool loadSceneFileNow(const std::string& path, std::string sceneName = {});
+  // The one way to load a scene: a scene of the build's list by name, or a
+  // scene file of its own; at the end of this frame, at the end of the next
+  // (the renderer may prepare meanwhile: onSceneRequested), or now, outside
+  // a frame (tests, the driver's set-up). False, with a logged reason, for a
+  // name not in the list; a load now is also false when the file fails.
+  bool load(const SceneRequest& request);
+  // Shorthands of load() for the two common cases.
+  bool loadScene(std::string_view name) { return load({std::string(name)}); }
+  bool loadSceneNow(std::string_view name) { return load({std::string(name), {}, SceneRequest::When::Now}); }
   const std::string& sceneName() const { return sceneName_; }
   std::uint64_t scenesLoaded() const { return scenesLoaded_; }
   // Keeps a root object (and its subtree) across scene loads.
@@ -148,12 +158,19 @@ class Engine {
 
   // Delayed call of a method by name on a script (scaled time).
   void invoke(Script& script, std::string method, float delay);
+  // Thread-safe: runs `fn` on the game thread at step 0 of the next frame
+  // (post_queue.h); `label` names it in the queue's journal.
+  void post(std::string label, std::function<void()> fn);
+  PostQueue& posts();
+  const PostQueue& posts() const;
+  // Panels above everything that take touches first (overlay_layer.h).
+  OverlayLayer& overlayLayer();
 
   // --- Drawing --------------------------------------------------------------
   void setWindowSize(Vec2 pixels);
   Vec2 windowSize() const { return windowSize_; }
   Viewport viewport() const;
-  const DrawList& drawList() const { return drawList_; }
+  const DrawList& drawList() const { return *drawList_; }  // platform/draw_list.h
   // Immediate overlay over the whole screen (during drawOverlay handlers);
   // lower depth draws in front.
   void drawOverlay(const Art& texture, Color color, int depth);
@@ -173,7 +190,6 @@ class Engine {
 
  private:
   friend class SceneObject;
-  friend class SceneBuilder;
 
   struct Delayed {
     Handle<Script> script;
@@ -199,13 +215,12 @@ class Engine {
   void collectScripts();
   void runStarts();
   void processInput();
-  void routePress(Vec2 screen);
   void deliverTouches();
   void runDelayed();
   void buildDrawList();
   void endOfFrame();
   void destroyNow(SceneObject& object);
-  void performLoad(const PendingLoad& load);
+  bool performLoad(const PendingLoad& load);
   bool buildScene(const std::string& file, const std::string& sceneName);
   void runAwakeQueue();
   void advanceComponents(float dt);
@@ -253,10 +268,14 @@ class Engine {
 
   mutable Handle<Camera> mainCamera_;
   Vec2 windowSize_{1500, 1000};
-  DrawList drawList_;
+  std::unique_ptr<DrawList> drawList_;
   std::vector<Overlay> overlays_;
   bool drawing_ = true;
   bool inOverlayPass_ = false;
+  // Declared last: the panels (and their threads) go before anything else,
+  // the queue they post to after them.
+  std::unique_ptr<PostQueue> posts_;
+  std::unique_ptr<OverlayLayer> overlayLayer_;
 };
 
 // Shorthand for game code.

@@ -5,8 +5,10 @@
 #include <tuple>
 
 #include "platform/camera.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/overlay_layer.h"
 #include "platform/particles.h"
 #include "platform/script.h"
 #include "platform/sprite.h"
@@ -31,14 +33,14 @@ Vec2 toScreen(const Camera& cam, const Mat4& world, Vec3 local) {
 }  // namespace
 
 void Engine::buildDrawList() {
-  drawList_.clear();
+  drawList_->clear();
   overlays_.clear();
   if (!drawing_) return;
   const Camera* cam = mainCamera();
   const Viewport vp = viewport();
-  drawList_.viewport = vp;
-  drawList_.windowSize = windowSize_;
-  drawList_.clearColor = cam ? cam->background : Color{0, 0, 0, 1};
+  drawList_->viewport = vp;
+  drawList_->windowSize = windowSize_;
+  drawList_->clearColor = cam ? cam->background : Color{0, 0, 0, 1};
 
   // World.
   static thread_local std::vector<WorldEntry> entries;
@@ -87,7 +89,7 @@ void Engine::buildDrawList() {
       const Vec3 ls = s->object().transform().lossyScale();
       item.pixelSize = {std::fabs(w * ls.x) * pixelsPerUnit, std::fabs(h * ls.y) * pixelsPerUnit};
       item.sourceId = s->object().slotId().index;
-      drawList_.items.push_back(item);
+      drawList_->items.push_back(item);
     } else if (auto* p = dynamic_cast<ParticleEffect*>(e.what)) {
       const std::uint32_t art = ArtTable::intern(p->art ? p->art.path : std::string_view("builtin:dot"));
       for (const Particle& pt : p->particles()) {
@@ -104,7 +106,7 @@ void Engine::buildDrawList() {
         item.color = pt.color;
         item.pixelSize = {pt.size * pixelsPerUnit, pt.size * pixelsPerUnit};
         item.sourceId = p->object().slotId().index;
-        drawList_.items.push_back(item);
+        drawList_->items.push_back(item);
       }
     }
   }
@@ -146,7 +148,7 @@ void Engine::buildDrawList() {
           item.color = img->color;
           item.pixelSize = {r.w * ui, r.h * ui};
           item.sourceId = o.slotId().index;
-          drawList_.items.push_back(item);
+          drawList_->items.push_back(item);
         }
       }
       if (auto* txt = o.get<UiText>(); txt && txt->enabled() && !txt->text.empty()) {
@@ -160,11 +162,11 @@ void Engine::buildDrawList() {
         item.fontPixels = txt->fontSize * ui;
         item.align = txt->align;
         item.bold = txt->bold;
-        item.textOffset = static_cast<std::uint32_t>(drawList_.text.size());
+        item.textOffset = static_cast<std::uint32_t>(drawList_->text.size());
         item.textLength = static_cast<std::uint32_t>(txt->text.size());
-        drawList_.text += txt->text;
+        drawList_->text += txt->text;
         item.sourceId = o.slotId().index;
-        drawList_.items.push_back(item);
+        drawList_->items.push_back(item);
       }
     };
     forEachLive(canvas->object(), drawUi);
@@ -192,8 +194,9 @@ void Engine::buildDrawList() {
     item.corners[3] = {0, windowSize_.y};
     item.color = ov.color;
     item.pixelSize = windowSize_;
-    drawList_.items.push_back(item);
+    drawList_->items.push_back(item);
   }
+  overlayLayer_->draw(*drawList_);
 }
 
 }  // namespace fizz

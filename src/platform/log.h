@@ -1,6 +1,6 @@
 // The debug log and engine diagnostics. Game diagnostics ("interstitial one")
-// go through debugLog(); content errors (a broken scene file, missing art)
-// through warn(). Both reach standard error and are kept for tests and the
+// go through Log::debug(); content errors (a broken scene file, missing art)
+// through Log::warn(). Both reach standard error and are kept for tests and the
 // automation driver, which read and clear them.
 #pragma once
 

@@ -96,7 +96,6 @@ class SceneObject {
  private:
   friend class Engine;
   friend class Transform;
-  friend class SceneBuilder;
 
   void refreshLive(bool parentLive);
 

@@ -1,25 +1,22 @@
-// Scene file reader: JSON to detached objects, prefab instancing with
-// parameters, deferred reference resolution, and field conversion shared
-// with the driver. Nothing here throws past its own boundary: every problem
-// becomes an error with the file, the JSON pointer and the reason.
+// Scene file reader: JSON to detached objects (the object tree, prefab
+// instances, components through their loaders, scripts and wired fields)
+// and deferred reference resolution. Nothing here throws past its own
+// boundary: every problem becomes an error with the file, the JSON pointer
+// and the reason. Prefab parameters: prefab_params.cpp; built-in component
+// loaders: component_loaders.cpp; field values: field_json.cpp.
 #include "platform/scene_file.h"
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
+#include "platform/scene_file_parts.h"
 #include "platform/script.h"
-#include "platform/sound.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
 
 namespace fizz {
 
@@ -28,128 +25,17 @@ using nlohmann::json;
 namespace {
 constexpr std::uintmax_t kMaxSceneBytes = 16u << 20;
 constexpr int kMaxPrefabDepth = 16;
-
-std::map<std::string, ComponentLoader>& loaders() {
-  static std::map<std::string, ComponentLoader> m;
-  return m;
-}
+// Objects nested in objects (across prefabs); the builder recurses once per level.
+constexpr int kMaxObjectDepth = 256;
+}  // namespace
 
 bool readText(const std::string& path, std::string& out, std::string& why) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    why = "cannot read the file (" + ec.message() + ")";
-    return false;
-  }
-  if (size > kMaxSceneBytes) {
-    why = "file is larger than 16 MiB";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open the file";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  return readTextFile(path, out, why, kMaxSceneBytes);
 }
 
-bool parseJson(const std::string& text, json& out, std::string& why) {
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::parse_error& e) {
-    why = std::string("not valid JSON: ") + e.what();
-    return false;
-  }
-}
+namespace {
 
-// Natural size of an SVG picture in world units (100 px = 1 unit), from its
-// width/height attributes or its viewBox; 1 x 1 when it cannot be read.
-Vec2 artNaturalSize(Engine& engine, const std::string& art) {
-  static std::map<std::string, Vec2> cache;
-  if (auto it = cache.find(art); it != cache.end()) return it->second;
-  Vec2 size{1, 1};
-  const std::string file = engine.resolveData("assets/" + art);
-  std::string text, why;
-  if (file.empty()) {
-    Log::warnOnce("art:" + art, "art \"assets/" + art + "\" not found; a placeholder is drawn");
-  } else if (readText(file, text, why)) {
-    const std::size_t svg = text.find("<svg");
-    const std::size_t end = svg == std::string::npos ? std::string::npos : text.find('>', svg);
-    if (end != std::string::npos) {
-      const std::string head = text.substr(svg, end - svg);
-      auto attr = [&](const char* name) -> float {
-        const std::string key = std::string(" ") + name + "=\"";
-        const std::size_t at = head.find(key);
-        if (at == std::string::npos) return 0;
-        return std::strtof(head.c_str() + at + key.size(), nullptr);
-      };
-      float w = attr("width"), h = attr("height");
-      if (!(w > 0 && h > 0)) {
-        const std::size_t vb = head.find("viewBox=\"");
-        if (vb != std::string::npos) {
-          std::istringstream nums(head.substr(vb + 9));
-          float x = 0, y = 0;
-          nums >> x >> y >> w >> h;
-        }
-      }
-      if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) size = {w / 100, h / 100};
-    }
-  }
-  cache[art] = size;
-  return size;
-}
-
-// Prefab parameters: "${name}" as a whole string takes the parameter's value
-// (of any type); inside a longer string it is replaced by its text.
-bool substitute(json& j, const json& params, const std::string& ptr, LoadContext& ctx) {
-  if (j.is_string()) {
-    const std::string s = j.get<std::string>();
-    if (s.size() > 3 && s.rfind("${", 0) == 0 && s.back() == '}' && s.find("${", 2) == std::string::npos) {
-      const std::string key = s.substr(2, s.size() - 3);
-      if (!params.contains(key)) {
-        ctx.error(ptr, "unknown prefab parameter \"" + key + "\"");
-        return false;
-      }
-      j = params[key];
-      return true;
-    }
-    std::string out;
-    std::size_t pos = 0;
-    while (true) {
-      const std::size_t at = s.find("${", pos);
-      if (at == std::string::npos) {
-        out += s.substr(pos);
-        break;
-      }
-      const std::size_t close = s.find('}', at);
-      if (close == std::string::npos) {
-        ctx.error(ptr, "unclosed \"${\" in \"" + s + "\"");
-        return false;
-      }
-      const std::string key = s.substr(at + 2, close - at - 2);
-      if (!params.contains(key)) {
-        ctx.error(ptr, "unknown prefab parameter \"" + key + "\"");
-        return false;
-      }
-      out += s.substr(pos, at - pos);
-      out += params[key].is_string() ? params[key].get<std::string>() : params[key].dump();
-      pos = close + 1;
-    }
-    j = out;
-    return true;
-  }
-  bool ok = true;
-  if (j.is_array()) {
-    for (std::size_t i = 0; i < j.size(); ++i) ok &= substitute(j[i], params, ptr + "/" + std::to_string(i), ctx);
-  } else if (j.is_object()) {
-    for (auto& [k, v] : j.items()) ok &= substitute(v, params, ptr + "/" + k, ctx);
-  }
-  return ok;
-}
+bool parseJson(const std::string& text, json& out, std::string& why) { return parseJsonInput(text, out, why); }
 
 class Builder {
  public:
@@ -165,6 +51,7 @@ class Builder {
 
   Engine& engine_;
   LoadContext& ctx_;
+  int level_ = 0;  // objects being built, outermost first
 };
 
 bool Builder::transform(SceneObject& o, const json& j, const std::string& ptr) {
@@ -243,6 +130,14 @@ std::unique_ptr<SceneObject> Builder::prefab(const json& j, const std::string& p
 }
 
 std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& ptr, int depth) {
+  if (level_ >= kMaxObjectDepth) {
+    ctx_.error(ptr, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return nullptr;
+  }
+  struct Level {
+    int& n;
+    ~Level() { --n; }
+  } level{++level_};
   if (!j.is_object()) {
     ctx_.error(ptr, "an object must be a JSON object, found " + jsonKind(j));
     return nullptr;
@@ -369,206 +264,7 @@ bool Builder::script(SceneObject& o, const json& j, const std::string& ptr) {
   return ok;
 }
 
-// --- Built-in component loaders -------------------------------------------------
-
-bool rejectUnknown(const json& j, const std::string& ptr, LoadContext& ctx, std::initializer_list<const char*> keys) {
-  bool ok = true;
-  for (auto& [k, v] : j.items()) {
-    bool known = k == "type" || k == "enabled";
-    for (const char* kk : keys) known |= k == kk;
-    if (!known) {
-      ctx.error(ptr + "/" + k, "unknown key \"" + k + "\"");
-      ok = false;
-    }
-  }
-  return ok;
-}
-
-void registerBuiltins() {
-  registerComponentLoader("Sprite", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* s = o.add<Sprite>();
-    bool ok = rejectUnknown(j, p, ctx, {"art", "color", "size", "mode", "pivot", "layer", "order", "flipX"});
-    if (j.contains("art")) ok &= ctx.readString(j["art"], p + "/art", s->art.path);
-    if (j.contains("color")) ok &= ctx.readColor(j["color"], p + "/color", s->color);
-    if (j.contains("pivot")) ok &= ctx.readVec2(j["pivot"], p + "/pivot", s->pivot);
-    if (j.contains("layer")) ok &= ctx.readString(j["layer"], p + "/layer", s->sortingLayer);
-    if (j.contains("order")) ok &= ctx.readInt(j["order"], p + "/order", s->sortingOrder);
-    if (j.contains("flipX")) ok &= ctx.readBool(j["flipX"], p + "/flipX", s->flipX);
-    if (j.contains("mode")) {
-      std::string m;
-      ok &= ctx.readString(j["mode"], p + "/mode", m);
-      if (m == "sized") s->drawMode = DrawMode::Sized;
-      else if (m != "simple" && !m.empty()) {
-        ctx.error(p + "/mode", "mode must be \"simple\" or \"sized\", not \"" + m + "\"");
-        ok = false;
-      }
-    }
-    if (j.contains("size")) ok &= ctx.readVec2(j["size"], p + "/size", s->size);
-    else if (s->art) s->size = artNaturalSize(ctx.engine(), s->art.path);
-    return ok;
-  });
-  registerComponentLoader("BoxCollider", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* c = o.add<BoxCollider>();
-    bool ok = rejectUnknown(j, p, ctx, {"size", "offset", "trigger"});
-    if (j.contains("size")) ok &= ctx.readVec2(j["size"], p + "/size", c->size);
-    if (j.contains("offset")) ok &= ctx.readVec2(j["offset"], p + "/offset", c->offset);
-    if (j.contains("trigger")) ok &= ctx.readBool(j["trigger"], p + "/trigger", c->isTrigger);
-    if (!(c->size.x > 0 && c->size.y > 0)) {
-      ctx.error(p + "/size", "a box collider needs a positive width and height");
-      ok = false;
-    }
-    return ok;
-  });
-  registerComponentLoader("CircleCollider", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* c = o.add<CircleCollider>();
-    bool ok = rejectUnknown(j, p, ctx, {"radius", "offset", "trigger"});
-    if (j.contains("radius")) ok &= ctx.readFloat(j["radius"], p + "/radius", c->radius);
-    if (j.contains("offset")) ok &= ctx.readVec2(j["offset"], p + "/offset", c->offset);
-    if (j.contains("trigger")) ok &= ctx.readBool(j["trigger"], p + "/trigger", c->isTrigger);
-    if (!(c->radius > 0)) {
-      ctx.error(p + "/radius", "a circle collider needs a positive radius");
-      ok = false;
-    }
-    return ok;
-  });
-  registerComponentLoader("Body", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* b = o.add<Body>();
-    bool ok = rejectUnknown(j, p, ctx, {"gravityScale"});
-    if (j.contains("gravityScale")) ok &= ctx.readFloat(j["gravityScale"], p + "/gravityScale", b->gravityScale);
-    return ok;
-  });
-  registerComponentLoader("Camera", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* c = o.add<Camera>();
-    bool ok = rejectUnknown(j, p, ctx, {"size", "aspect", "background"});
-    if (j.contains("size")) ok &= ctx.readFloat(j["size"], p + "/size", c->orthographicSize);
-    if (j.contains("aspect")) ok &= ctx.readFloat(j["aspect"], p + "/aspect", c->aspect);
-    if (j.contains("background")) ok &= ctx.readColor(j["background"], p + "/background", c->background);
-    if (!(c->orthographicSize > 0) || !(c->aspect > 0)) {
-      ctx.error(p, "a camera needs a positive size and aspect");
-      ok = false;
-    }
-    return ok;
-  });
-  registerComponentLoader("SoundSource", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* s = o.add<SoundSource>();
-    bool ok = rejectUnknown(j, p, ctx, {"clip", "loop", "volume", "playOnAwake"});
-    if (j.contains("clip")) ok &= ctx.readString(j["clip"], p + "/clip", s->clip.name);
-    if (j.contains("loop")) ok &= ctx.readBool(j["loop"], p + "/loop", s->loop);
-    if (j.contains("volume")) ok &= ctx.readFloat(j["volume"], p + "/volume", s->volume);
-    if (j.contains("playOnAwake")) ok &= ctx.readBool(j["playOnAwake"], p + "/playOnAwake", s->playOnAwake);
-    if (s->clip && !ClipRegistry::find(s->clip.name) && !ClipRegistry::names().empty())
-      Log::warnOnce("clip:" + s->clip.name, ctx.file() + ": " + p + ": unknown sound clip \"" + s->clip.name + "\"");
-    return ok;
-  });
-  registerComponentLoader("Canvas", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* c = o.add<Canvas>();
-    bool ok = rejectUnknown(j, p, ctx, {"order"});
-    if (j.contains("order")) ok &= ctx.readInt(j["order"], p + "/order", c->sortingOrder);
-    return ok;
-  });
-  registerComponentLoader("UiRect", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* r = o.add<UiRect>();
-    bool ok = rejectUnknown(j, p, ctx, {"anchor", "position", "size", "pivot"});
-    if (j.contains("anchor")) ok &= ctx.readVec2(j["anchor"], p + "/anchor", r->anchor);
-    if (j.contains("position")) ok &= ctx.readVec2(j["position"], p + "/position", r->position);
-    if (j.contains("size")) ok &= ctx.readVec2(j["size"], p + "/size", r->size);
-    if (j.contains("pivot")) ok &= ctx.readVec2(j["pivot"], p + "/pivot", r->pivot);
-    return ok;
-  });
-  registerComponentLoader("UiImage", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* im = o.add<UiImage>();
-    bool ok = rejectUnknown(j, p, ctx, {"art", "color", "catchTouches", "fill", "fillDirection"});
-    if (j.contains("art")) ok &= ctx.readString(j["art"], p + "/art", im->art.path);
-    if (j.contains("color")) ok &= ctx.readColor(j["color"], p + "/color", im->color);
-    if (j.contains("catchTouches")) ok &= ctx.readBool(j["catchTouches"], p + "/catchTouches", im->catchesTouches);
-    if (j.contains("fill")) {
-      float f = 1;
-      ok &= ctx.readFloat(j["fill"], p + "/fill", f);
-      im->setFillAmount(f);
-    }
-    if (j.contains("fillDirection")) {
-      std::string d;
-      ok &= ctx.readString(j["fillDirection"], p + "/fillDirection", d);
-      if (d == "horizontal") im->fillDirection = FillDirection::Horizontal;
-      else if (d == "vertical") im->fillDirection = FillDirection::Vertical;
-      else if (d != "none") {
-        ctx.error(p + "/fillDirection", "expected \"horizontal\", \"vertical\" or \"none\"");
-        ok = false;
-      }
-    }
-    return ok;
-  });
-  registerComponentLoader("UiText", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* t = o.add<UiText>();
-    bool ok = rejectUnknown(j, p, ctx, {"text", "fontSize", "color", "align", "bold"});
-    if (j.contains("text")) ok &= ctx.readString(j["text"], p + "/text", t->text);
-    if (j.contains("fontSize")) ok &= ctx.readFloat(j["fontSize"], p + "/fontSize", t->fontSize);
-    if (j.contains("color")) ok &= ctx.readColor(j["color"], p + "/color", t->color);
-    if (j.contains("bold")) ok &= ctx.readBool(j["bold"], p + "/bold", t->bold);
-    if (j.contains("align")) {
-      std::string a;
-      ok &= ctx.readString(j["align"], p + "/align", a);
-      if (a == "left") t->align = TextAlign::Left;
-      else if (a == "right") t->align = TextAlign::Right;
-      else if (a == "center") t->align = TextAlign::Center;
-      else {
-        ctx.error(p + "/align", "expected \"left\", \"center\" or \"right\"");
-        ok = false;
-      }
-    }
-    return ok;
-  });
-  registerComponentLoader("UiButton", [](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
-    auto* b = o.add<UiButton>();
-    bool ok = rejectUnknown(j, p, ctx, {"target", "script", "method", "arg"});
-    if (j.contains("script")) ok &= ctx.readString(j["script"], p + "/script", b->script);
-    if (j.contains("method")) ok &= ctx.readString(j["method"], p + "/method", b->method);
-    if (j.contains("arg")) {
-      if (j["arg"].is_number_integer()) b->arg = j["arg"].get<int>();
-      else if (j["arg"].is_string()) b->arg = j["arg"].get<std::string>();
-      else {
-        ctx.error(p + "/arg", "a button argument is an integer or a text, found " + jsonKind(j["arg"]));
-        ok = false;
-      }
-    }
-    std::string target;
-    if (j.contains("target") && ctx.readString(j["target"], p + "/target", target)) {
-      Handle<UiButton> h(b);
-      ctx.deferRef(target, p + "/target", &o, [h](SceneObject* t) {
-        if (UiButton* bb = h.get()) bb->target = t;
-        return true;
-      });
-    } else {
-      b->target = &o;
-    }
-    return ok;
-  });
-}
-
-const bool gBuiltinsRegistered = (registerBuiltins(), true);
-
 }  // namespace
-
-std::string jsonKind(const json& j) {
-  switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a text";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    case json::value_t::number_float: return "a number with a fraction";
-    case json::value_t::discarded: return "nothing";
-    default: return "a number";
-  }
-}
-
-void registerComponentLoader(const std::string& type, ComponentLoader loader) { loaders()[type] = std::move(loader); }
-
-const ComponentLoader* findComponentLoader(const std::string& type) {
-  (void)gBuiltinsRegistered;
-  auto it = loaders().find(type);
-  return it == loaders().end() ? nullptr : &it->second;
-}
 
 // --- LoadContext ------------------------------------------------------------------
 
@@ -737,14 +433,19 @@ std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const st
     ctx.error("/objects", "a scene file needs an \"objects\" array");
     return {};
   }
-  Builder b(engine, ctx);
-  const json& objs = doc["objects"];
-  for (std::size_t i = 0; i < objs.size(); ++i)
-    if (auto o = b.object(objs[i], "/objects/" + std::to_string(i), 0)) roots.push_back(std::move(o));
-  if (!ctx.ok()) return {};
-  std::vector<SceneObject*> raw;
-  for (auto& r : roots) raw.push_back(r.get());
-  ctx.resolveRefs(raw);
+  try {
+    Builder b(engine, ctx);
+    const json& objs = doc["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i)
+      if (auto o = b.object(objs[i], "/objects/" + std::to_string(i), 0)) roots.push_back(std::move(o));
+    if (!ctx.ok()) return {};
+    std::vector<SceneObject*> raw;
+    for (auto& r : roots) raw.push_back(r.get());
+    ctx.resolveRefs(raw);
+  } catch (const nlohmann::json::exception& e) {
+    // A value the typed readers let through that the JSON library refuses.
+    ctx.error("", "cannot read the scene: " + jsonReason(e));
+  }
   if (!ctx.ok()) return {};
   return roots;
 }
@@ -756,167 +457,6 @@ std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const st
     return {};
   }
   return readSceneJson(engine, text, ctx);
-}
-
-// --- Fields ------------------------------------------------------------------------------
-
-bool fieldFromJson(const FieldDesc& f, void* owner, const json& v, const std::string& ptr, LoadContext& ctx) {
-  void* at = f.address(owner);
-  switch (f.type) {
-    case FieldType::Bool: return ctx.readBool(v, ptr, *static_cast<bool*>(at));
-    case FieldType::Int: return ctx.readInt(v, ptr, *static_cast<int*>(at));
-    case FieldType::Float: return ctx.readFloat(v, ptr, *static_cast<float*>(at));
-    case FieldType::String: return ctx.readString(v, ptr, *static_cast<std::string*>(at));
-    case FieldType::Vec2: return ctx.readVec2(v, ptr, *static_cast<Vec2*>(at));
-    case FieldType::Vec3: return ctx.readVec3(v, ptr, *static_cast<Vec3*>(at));
-    case FieldType::Color: return ctx.readColor(v, ptr, *static_cast<Color*>(at));
-    case FieldType::Clip: return ctx.readString(v, ptr, static_cast<SoundClip*>(at)->name);
-    case FieldType::Art: return ctx.readString(v, ptr, static_cast<Art*>(at)->path);
-    case FieldType::FloatList:
-    case FieldType::IntList:
-    case FieldType::Vec3List:
-    case FieldType::StringList:
-    case FieldType::ClipList: {
-      if (!v.is_array()) {
-        ctx.error(ptr, "expected an array, found " + jsonKind(v));
-        return false;
-      }
-      bool ok = true;
-      for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::string p = ptr + "/" + std::to_string(i);
-        if (f.type == FieldType::FloatList) {
-          float x = 0;
-          ok &= ctx.readFloat(v[i], p, x);
-          if (i == 0) static_cast<std::vector<float>*>(at)->clear();
-          static_cast<std::vector<float>*>(at)->push_back(x);
-        } else if (f.type == FieldType::IntList) {
-          int x = 0;
-          ok &= ctx.readInt(v[i], p, x);
-          if (i == 0) static_cast<std::vector<int>*>(at)->clear();
-          static_cast<std::vector<int>*>(at)->push_back(x);
-        } else if (f.type == FieldType::Vec3List) {
-          Vec3 x;
-          ok &= ctx.readVec3(v[i], p, x);
-          if (i == 0) static_cast<std::vector<Vec3>*>(at)->clear();
-          static_cast<std::vector<Vec3>*>(at)->push_back(x);
-        } else if (f.type == FieldType::StringList) {
-          std::string x;
-          ok &= ctx.readString(v[i], p, x);
-          if (i == 0) static_cast<std::vector<std::string>*>(at)->clear();
-          static_cast<std::vector<std::string>*>(at)->push_back(x);
-        } else {
-          SoundClip x;
-          ok &= ctx.readString(v[i], p, x.name);
-          if (i == 0) static_cast<std::vector<SoundClip>*>(at)->clear();
-          static_cast<std::vector<SoundClip>*>(at)->push_back(x);
-        }
-      }
-      return ok;
-    }
-    case FieldType::Object:
-    case FieldType::Component:
-    case FieldType::ObjectList:
-    case FieldType::ComponentList: {
-      const bool list = f.type == FieldType::ObjectList || f.type == FieldType::ComponentList;
-      std::vector<std::pair<std::string, std::string>> paths;  // path, pointer
-      if (list) {
-        if (!v.is_array()) {
-          ctx.error(ptr, "expected an array of object paths, found " + jsonKind(v));
-          return false;
-        }
-        f.ref.resize(owner, v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-          if (v[i].is_null()) {
-            paths.push_back({"", ptr + "/" + std::to_string(i)});
-            continue;
-          }
-          std::string s;
-          if (!ctx.readString(v[i], ptr + "/" + std::to_string(i), s)) return false;
-          paths.push_back({s, ptr + "/" + std::to_string(i)});
-        }
-      } else {
-        if (v.is_null()) {
-          f.ref.set(owner, 0, nullptr);
-          return true;
-        }
-        std::string s;
-        if (!ctx.readString(v, ptr, s)) return false;
-        paths.push_back({s, ptr});
-      }
-      // The owner may be a script whose handle must be checked at resolve time.
-      Handle<Component> ownerHandle;
-      if (owner) ownerHandle = static_cast<Component*>(static_cast<Script*>(owner));
-      for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (paths[i].first.empty()) continue;
-        const bool isObject = f.isObjectRef();
-        const FieldDesc* field = &f;
-        ctx.deferRef(paths[i].first, paths[i].second, nullptr,
-                     [field, ownerHandle, owner, i, isObject, hasOwner = owner != nullptr](SceneObject* target) {
-                       if (hasOwner && !ownerHandle) return true;  // script gone meanwhile
-                       if (isObject) {
-                         field->ref.set(owner, i, target);
-                         return true;
-                       }
-                       for (auto& c : target->components())
-                         if (field->ref.accepts(c.get())) {
-                           field->ref.set(owner, i, c.get());
-                           return true;
-                         }
-                       return false;
-                     });
-      }
-      return true;
-    }
-  }
-  return false;
-}
-
-json fieldToJson(const FieldDesc& f, void* owner) {
-  void* at = f.address(owner);
-  auto vec3 = [](Vec3 v) { return json::array({v.x, v.y, v.z}); };
-  switch (f.type) {
-    case FieldType::Bool: return *static_cast<bool*>(at);
-    case FieldType::Int: return *static_cast<int*>(at);
-    case FieldType::Float: return *static_cast<float*>(at);
-    case FieldType::String: return *static_cast<std::string*>(at);
-    case FieldType::Vec2: return json::array({static_cast<Vec2*>(at)->x, static_cast<Vec2*>(at)->y});
-    case FieldType::Vec3: return vec3(*static_cast<Vec3*>(at));
-    case FieldType::Color: {
-      const Color& c = *static_cast<Color*>(at);
-      return json::array({c.r, c.g, c.b, c.a});
-    }
-    case FieldType::Clip: return static_cast<SoundClip*>(at)->name;
-    case FieldType::Art: return static_cast<Art*>(at)->path;
-    case FieldType::FloatList: return *static_cast<std::vector<float>*>(at);
-    case FieldType::IntList: return *static_cast<std::vector<int>*>(at);
-    case FieldType::StringList: return *static_cast<std::vector<std::string>*>(at);
-    case FieldType::Vec3List: {
-      json a = json::array();
-      for (Vec3 v : *static_cast<std::vector<Vec3>*>(at)) a.push_back(vec3(v));
-      return a;
-    }
-    case FieldType::ClipList: {
-      json a = json::array();
-      for (auto& c : *static_cast<std::vector<SoundClip>*>(at)) a.push_back(c.name);
-      return a;
-    }
-    case FieldType::Object:
-    case FieldType::Component:
-    case FieldType::ObjectList:
-    case FieldType::ComponentList: {
-      auto pathOf = [&](void* p) -> json {
-        if (!p) return nullptr;
-        if (f.isObjectRef()) return static_cast<SceneObject*>(p)->path();
-        return static_cast<Component*>(p)->object().path();
-      };
-      if (f.type == FieldType::Object || f.type == FieldType::Component) return pathOf(f.ref.get(owner, 0));
-      json a = json::array();
-      const std::size_t n = f.ref.size(owner);
-      for (std::size_t i = 0; i < n; ++i) a.push_back(pathOf(f.ref.get(owner, i)));
-      return a;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace fizz

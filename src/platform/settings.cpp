@@ -23,6 +23,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app_identity.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
 
 namespace fizz {
@@ -155,14 +157,7 @@ std::string readIntValue(const std::string& key, const Json& value, int& out) {
 std::string parseSettings(const std::string& text, std::map<std::string, int, std::less<>>& values) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    if (const auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      what.erase(0, close + 2);
-    return "not valid JSON (" + printable(what) + ")";
-  }
+  if (std::string why; !parseJsonInput(text, doc, why)) return printable(why);
   if (!doc.is_object()) return std::string("the top level is a JSON ") + doc.type_name() + ", not an object";
   const auto version = doc.find("version");
   if (version == doc.end()) return "the \"version\" member is missing";
@@ -278,7 +273,8 @@ std::unique_ptr<Settings> Settings::inMemory() { return std::unique_ptr<Settings
 std::string Settings::defaultFolder() {
   if (const char* dir = std::getenv("FIZZ_DATA_DIR"); dir && *dir) return dir;
   // Relative XDG_DATA_HOME values are invalid and ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/fizzworks";
+  const std::string& app = appIdentity().name;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/" + app;
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h) {
     home = h;
@@ -290,7 +286,7 @@ std::string Settings::defaultFolder() {
       home = found->pw_dir;
   }
   if (home.empty()) return {};
-  return home + "/.local/share/fizzworks";
+  return home + "/.local/share/" + app;
 }
 
 int Settings::getInt(std::string_view key, int defaultValue) const {
@@ -329,14 +325,15 @@ void Settings::load() {
   const int fd = ::open(filePath_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return;  // first run; a bad folder shows on the first save
-    setAside("cannot be opened: " + errnoText(errno));
+    keepInPlace("cannot be opened: " + errnoText(errno));
     return;
   }
   struct stat st {};
   std::string problem;
+  std::string readFault;  // the file may be fine: it could not be read
   std::string text;
   if (::fstat(fd, &st) != 0) {
-    problem = "cannot be read: " + errnoText(errno);
+    readFault = "cannot be read: " + errnoText(errno);
   } else if (!S_ISREG(st.st_mode)) {
     problem = "is not a regular file";
   } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
@@ -347,7 +344,7 @@ void Settings::load() {
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        problem = "cannot be read: " + errnoText(errno);
+        readFault = "cannot be read: " + errnoText(errno);
         break;
       }
       if (n == 0) break;
@@ -356,6 +353,10 @@ void Settings::load() {
     if (problem.empty() && text.size() > kMaxFileBytes) problem = "is too large (it grew while being read)";
   }
   ::close(fd);
+  if (!readFault.empty()) {
+    keepInPlace(readFault);
+    return;
+  }
   if (problem.empty()) {
     std::map<std::string, int, std::less<>> parsed;
     try {
@@ -369,6 +370,13 @@ void Settings::load() {
     }
   }
   setAside(problem);
+}
+
+void Settings::keepInPlace(std::string_view problem) {
+  values_.clear();
+  savingBlocked_ = true;  // the file may hold the player's answers: never write over it
+  Log::warn("settings: " + printable(filePath_) + ": " + std::string(problem) +
+            "; it is left as it is, play goes on with default settings and changes are kept in memory for this run");
 }
 
 void Settings::setAside(std::string_view problem) {

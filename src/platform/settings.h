@@ -20,7 +20,9 @@ namespace fizz {
 // that are not integers in int range, over kMaxFileBytes, empty) is reported,
 // renamed to settings.json.damaged-<time>[-n] (never replacing an older one)
 // and read as empty. If it cannot be renamed, changes stay in memory so the
-// damaged file is not overwritten. A folder that cannot be written is reported
+// damaged file is not overwritten. A file that exists but cannot be opened
+// or read (permissions, I/O errors) is left in place and never saved over:
+// play goes on with defaults in memory. A folder that cannot be written is reported
 // once per run of failures; the values in memory stay in use.
 //
 // Game thread only. Two objects on one folder do not see each other's changes.
@@ -34,8 +36,8 @@ class Settings {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
-  // FIZZ_DATA_DIR if set; else $XDG_DATA_HOME/fizzworks; else
-  // ~/.local/share/fizzworks. "" when no home folder can be found.
+  // FIZZ_DATA_DIR if set; else $XDG_DATA_HOME/<app>; else
+  // ~/.local/share/<app> (<app>: appIdentity().name). "" when no home folder can be found.
   static std::string defaultFolder();
 
   int getInt(std::string_view key, int defaultValue = 0) const;
@@ -58,6 +60,7 @@ class Settings {
 
   void load();
   void setAside(std::string_view problem);
+  void keepInPlace(std::string_view problem);
   void save();
   void removeStaleTemporaries() const;
 

@@ -37,12 +37,12 @@ void LoadingScene::describe(ClassBuilder<LoadingScene>& c) {
 
 void LoadingScene::LoadScene(int sceneNumber) {
   SceneNumber = sceneNumber;
-  fizz::engine().loadSceneAsync("LoadingScene");
+  fizz::engine().load({"LoadingScene", {}, SceneRequest::When::EndOfNextFrame});
 }
 
 void LoadingScene::goToNextScene() {
   Log::debug(".....................Loading The Desired Scene.....................");
-  if (const char* name = sceneName(SceneNumber)) engine().loadSceneAsync(name);
+  if (const char* name = sceneName(SceneNumber)) engine().load({name, {}, SceneRequest::When::EndOfNextFrame});
 }
 
 void LoadingScene::start() {

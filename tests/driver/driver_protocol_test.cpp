@@ -6,6 +6,7 @@
 #include "automation/driver.h"
 #include "driver/json_match.h"
 #include "driver/toys.h"
+#include "platform/draw_list.h"
 
 namespace fizz::test {
 namespace {
@@ -248,6 +249,9 @@ TEST_F(DriverProtocol, a_bad_line_gets_one_error_naming_the_fault_and_the_driver
       {"scene not in the list", R"({"cmd":"load","scene":"Nowhere"})", "no scene \"Nowhere\" in the scene list"},
       {"a damaged scene file names the file", R"({"cmd":"load","scene":"Broken"})", "broken.json"},
       {"negative frames", R"({"cmd":"step","frames":-1})", "\"frames\" must be a whole number from 0"},
+      {"a wait beyond the step cap", R"({"cmd":"step","frames":36001})", "from 0 to 36000"},
+      {"frames beyond 64 bits", R"({"cmd":"step","frames":99999999999999999999})", "whole number out of range"},
+      {"a number too large for a double", R"({"cmd":"step","frames":1e400})", "number overflow"},
       {"fractional frames", R"({"cmd":"step","frames":1.5})", "not a number with a fraction"},
       {"frame time of the wrong type", R"({"cmd":"step","dt":"fast"})", "\"dt\" must be a number of seconds"},
       {"frame time out of range", R"({"cmd":"step","dt":100})", "\"dt\" must be from 0 to 60 seconds"},
@@ -311,6 +315,26 @@ TEST_F(DriverProtocol, a_bad_line_gets_one_error_naming_the_fault_and_the_driver
   EXPECT_EQ(send(R"({"cmd":"prefs"})")["prefs"], json::object());
 }
 
+// Values nested far beyond any real command used to overflow the stack while
+// the reply was built; they are refused at parse time, with a reply.
+TEST_F(DriverProtocol, a_line_nested_too_deep_is_answered_with_an_error) {
+  auto nested = [](int levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); };
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a deep id", R"({"cmd":"scene","id":)" + nested(100000) + "}"},
+      {"a deep set value", R"({"cmd":"set","class":"DriverToy","field":"finished","value":)" + nested(100000) + "}"},
+      {"just over the cap", R"({"cmd":"scene","id":)" + nested(64) + "}"},
+  };
+  for (const auto& [why, line] : cases) {
+    const json reply = send(line);
+    ASSERT_TRUE(reply.contains("error")) << why;
+    EXPECT_NE(reply["error"].get<std::string>().find("nested deeper than 64 levels"), std::string::npos)
+        << why << ": " << reply["error"];
+  }
+  const json ok = send(R"({"cmd":"scene","id":)" + nested(62) + "}");
+  EXPECT_FALSE(ok.contains("error")) << "a deep but sane id comes back";
+  EXPECT_EQ(ok["id"].dump(), nested(62));
+}
+
 TEST_F(DriverProtocol, a_second_press_while_the_pointer_is_down_is_refused) {
   send(R"({"cmd":"load","scene":"Main Menu"})");
   send(R"({"cmd":"press","world":[1,1]})");
@@ -355,6 +379,12 @@ TEST_F(DriverProtocol, screenshots_are_saved_under_the_screenshot_folder_by_the_
   EXPECT_EQ(saved[0], (dir().path() / "shots" / "menu.png").string());
   EXPECT_EQ(r["path"], saved[0]);
   EXPECT_TRUE(std::filesystem::is_directory(dir().path() / "shots"));
+
+  // A control character in the name is refused before any folder is made.
+  const json bad = send(json{{"cmd", "screenshot"}, {"path", std::string("made\0/x.png", 11)}});
+  EXPECT_NE(bad["error"].get<std::string>().find("control characters"), std::string::npos) << bad.dump();
+  EXPECT_FALSE(std::filesystem::exists(dir().path() / "made"));
+  EXPECT_EQ(saved.size(), 1u);
 }
 
 }  // namespace

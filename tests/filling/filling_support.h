@@ -33,7 +33,7 @@ class FillingTest : public StationTest {
   // The rack of a completed "Labeling" run, kept and hidden as on the way here.
   void keepRack() {
     const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
-    ASSERT_TRUE(e().loadSceneFileNow(file, "Rack"));
+    ASSERT_TRUE(e().load({"Rack", file, SceneRequest::When::Now}));
     SceneObject& rack = need("Bottles");
     e().keepAcrossLoads(rack);
     NextScene::bottlesDuplicate = &rack;

@@ -36,7 +36,7 @@ class RackTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
-    ASSERT_TRUE(e().loadSceneFileNow(file, "Rack"));
+    ASSERT_TRUE(e().load({"Rack", file, SceneRequest::When::Now}));
     frames(1);
   }
   SceneObject& rack() { return need("Bottles"); }

@@ -46,7 +46,7 @@ class PackingTest : public StationTest {
   // hidden, boxes hidden; then hidden as the level selection hides it.
   void makeKeptRack() {
     const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
-    ASSERT_TRUE(e().loadSceneFileNow(file, "Rack"));
+    ASSERT_TRUE(e().load({"Rack", file, SceneRequest::When::Now}));
     SceneObject& rack = need("Bottles");
     e().keepAcrossLoads(rack);
     NextScene::bottlesDuplicate = &rack;

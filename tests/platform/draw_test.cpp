@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/camera.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sprite.h"

@@ -161,7 +161,7 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndAsyncOneFrameLater) {
   // The old scene ran its whole frame; the new one has awoken only.
   EXPECT_EQ(entries("T."), (std::vector<std::string>{"T.awake"}));
   EXPECT_FALSE(entries("M.late").empty());
-  engine->loadSceneAsync("Main Menu");
+  engine->load({"Main Menu", {}, SceneRequest::When::EndOfNextFrame});
   engine->step(0.016f);
   EXPECT_EQ(engine->sceneName(), "Two");
   engine->step(0.016f);

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app_identity.h"
 #include "platform/log.h"
 #include "support/temp_dir.h"
 
@@ -216,7 +217,7 @@ std::vector<DamagedCase> damagedCases() {
       {"beyond 64 bits", head + "18446744073709551616}}", "is not an integer"},
       {"byte key not hex", R"({"version": 1, "byteKeys": {"zz": 1}})", "not hex"},
       {"byte key odd length", R"({"version": 1, "byteKeys": {"abc": 1}})", "not hex"},
-      {"deeply nested value", head + std::string(200000, '[') + std::string(200000, ']') + "}}", "not an integer"},
+      {"deeply nested value", head + std::string(200000, '[') + std::string(200000, ']') + "}}", "nested deeper than"},
       {"too large", R"({"version": 1, "ints": {}})" + std::string(Settings::kMaxFileBytes, ' '), "too large"},
   };
 }
@@ -354,12 +355,15 @@ TEST_F(SettingsTest, DefaultFolderFollowsTheEnvironment) {
     std::string expected;
   };
   const ScopedEnv home("HOME", "/home/player");
+  // The folder carries the name the game gives the engine layer.
+  const std::string engineName = appIdentity().name;
+  appIdentity().name = "toygame";
   const Case cases[] = {
       {"test override wins", "/tmp/fizz-data", "/xdg", "/tmp/fizz-data"},
-      {"XDG data home", nullptr, "/xdg", "/xdg/fizzworks"},
-      {"relative XDG value is ignored", nullptr, "relative", "/home/player/.local/share/fizzworks"},
-      {"no XDG value", nullptr, nullptr, "/home/player/.local/share/fizzworks"},
-      {"empty override is ignored", "", nullptr, "/home/player/.local/share/fizzworks"},
+      {"XDG data home", nullptr, "/xdg", "/xdg/toygame"},
+      {"relative XDG value is ignored", nullptr, "relative", "/home/player/.local/share/toygame"},
+      {"no XDG value", nullptr, nullptr, "/home/player/.local/share/toygame"},
+      {"empty override is ignored", "", nullptr, "/home/player/.local/share/toygame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -369,6 +373,7 @@ TEST_F(SettingsTest, DefaultFolderFollowsTheEnvironment) {
   }
   const ScopedEnv dataDir("FIZZ_DATA_DIR", dir.c_str());
   EXPECT_EQ(Settings().filePath(), file());
+  appIdentity().name = engineName;
 }
 
 TEST_F(SettingsTest, TemporariesOfDeadProcessesAreRemoved) {

@@ -94,5 +94,42 @@ TEST_F(ProcessingLeftover, CarriedOverCountsAndTheColaFillFlagAreKept) {
   EXPECT_TRUE(CounterForCola::fillColor);
 }
 
+// Leaving at every step of a play and coming back: the next visit plays the
+// whole station to its completion button. Each case is one flavour path and
+// the step after which the station is left.
+struct LeaveAt {
+  const char* choice;
+  int step;  // steps played before leaving (0: left at once)
+};
+
+class ProcessingLeaveAndReturn : public ProcessingTest, public ::testing::WithParamInterface<LeaveAt> {};
+
+TEST_P(ProcessingLeaveAndReturn, NextVisitPlaysToTheEnd) {
+  const LeaveAt at = GetParam();
+  openStation();
+  const auto steps = stationSteps(at.choice);
+  ASSERT_LE(at.step, static_cast<int>(steps.size()));
+  play({steps.begin(), steps.begin() + at.step});
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string leftAt = at.step == 0 ? "opened" : steps[at.step - 1].name;
+  SCOPED_TRACE("left after: " + leftAt);
+
+  openStation();  // coming back loads the station afresh; class-level state stays
+  play(stationSteps(at.choice));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(need("Next Button").activeInHierarchy()) << "the completion button shows";
+}
+
+std::vector<LeaveAt> everyStep() {
+  // Steps: 4 choosing, 8 of the fruit game or 12 of the cola game, 16 after it.
+  std::vector<LeaveAt> cases;
+  for (int k = 0; k <= 28; ++k) cases.push_back({"Apple", k});
+  for (int k = 5; k <= 16; ++k) cases.push_back({"vanilla", k});  // the cola game's own steps
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, ProcessingLeaveAndReturn, ::testing::ValuesIn(everyStep()),
+                         [](const auto& c) { return std::string(c.param.choice) + "_" + std::to_string(c.param.step); });
+
 }  // namespace
 }  // namespace fizz::test

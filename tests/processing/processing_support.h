@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "processing/CounterForCola.h"
 #include "processing/CreateFlavor.h"
 #include "support/station_fixture.h"
 
@@ -16,21 +19,75 @@ class ProcessingTest : public StationTest {
   void openStation() { openScene("Processing"); }
   float cameraX() { return pos3("Main Camera").x; }
 
-  // Steps of a play, each pressing or dragging where the hint points.
+  // A play is a list of named steps, each pressing or dragging where the
+  // hint points and then letting time pass; several steps end in the middle
+  // of an animation (the leftover tests leave the station after each).
+  struct PlayStep {
+    std::string name;
+    std::function<void()> run;
+  };
+  // Runs the steps in order, stopping at the first fatal failure.
+  void play(const std::vector<PlayStep>& steps) {
+    for (const PlayStep& step : steps) {
+      SCOPED_TRACE("play step: " + step.name);
+      step.run();
+      if (HasFatalFailure()) return;
+    }
+  }
   // "Apple", "Orange", "Grapes" or "vanilla": presses the choice, waits for
   // it to land, and presses the mini-game button.
-  void chooseAndOpen(const std::string& choice);
-  // Drags both fruits of the fruit copy onto the juicer and waits for the
-  // jumps; then turns the handle until it pours and waits for the pan back.
-  void playFruitGame();
+  std::vector<PlayStep> chooseSteps(const std::string& choice);
+  // Both fruits of the fruit copy onto the juicer; then the handle turned
+  // until it pours, and the pan back.
+  std::vector<PlayStep> fruitSteps();
+  // The five cola ingredients onto the bowl in the copy, and the pan back.
+  std::vector<PlayStep> colaSteps();
+  // Flavour container, water, sugar, mixer, heating and cooling, up to the
+  // completion button being shown.
+  std::vector<PlayStep> afterMiniGameSteps();
+  // The whole station for a choice.
+  std::vector<PlayStep> stationSteps(const std::string& choice) {
+    std::vector<PlayStep> all = chooseSteps(choice);
+    for (auto& step : choice == "vanilla" ? colaSteps() : fruitSteps()) all.push_back(step);
+    for (auto& step : afterMiniGameSteps()) all.push_back(step);
+    return all;
+  }
+  void chooseAndOpen(const std::string& choice) { play(chooseSteps(choice)); }
+  void playFruitGame() { play(fruitSteps()); }
+  void playColaGame() { play(colaSteps()); }
+  void playAfterMiniGame() { play(afterMiniGameSteps()); }
+
   // Turns the handle clockwise around its hub, `steps` drag steps of
   // `degrees` each, starting from the hint's tap point; no release.
   void turnHandle(int steps, float degrees);
-  // Drags the five cola ingredients onto the bowl in the copy and waits.
-  void playColaGame();
-  // Flavour container, water, sugar, mixer, heating and cooling, up to the
-  // completion button being shown.
-  void playAfterMiniGame();
+  // Presses where the hint taps, takes a first drag step `nudge` aside (it
+  // points the hint at the target), drags to the hint's new tap point in
+  // `steps` and releases.
+  void dragByHint(float nudge, int steps) {
+    press(hintTap());
+    moveTo({hintTap().x + nudge, hintTap().y});
+    dragTo(hintTap(), steps);
+  }
+  // Steps that only let time pass, or tap where the hint points (checking
+  // what is under it) and then let time pass.
+  PlayStep waitStep(std::string name, float s) {
+    return {std::move(name), [this, s] { seconds(s); }};
+  }
+  PlayStep tapStep(std::string name, std::string target, float s) {
+    return {std::move(name), [this, target, s] {
+              tapHint(target);
+              seconds(s);
+            }};
+  }
+  // Drags what the hint points at (checking it is `target`) to where the
+  // hint then points, in 25 steps, and lets time pass.
+  PlayStep dragStep(std::string name, std::string target, float nudge, float s) {
+    return {std::move(name), [this, target, nudge, s] {
+              expectUnderHint(target);
+              dragByHint(nudge, 25);
+              seconds(s);
+            }};
+  }
   // The live mini-game copy's path ("miniGameforApple(Clone)").
   std::string copyPath();
 };
@@ -40,38 +97,53 @@ inline std::string ProcessingTest::copyPath() {
   return copy ? copy->path() : std::string();
 }
 
-inline void ProcessingTest::chooseAndOpen(const std::string& choice) {
+inline std::vector<ProcessingTest::PlayStep> ProcessingTest::chooseSteps(const std::string& choice) {
   const std::string card = "Flavor/Add Flavor/" + choice;
-  if (choice == "Apple") {
-    tapHint(card);
-  } else {
-    tap(pos(card));
-  }
-  seconds(1.1f);
-  tapHint("Mini Game Button");
-  seconds(1.1f);
+  return {
+      {"choice landing",
+       [this, card, choice] {
+         if (choice == "Apple") {
+           tapHint(card);
+         } else {
+           tap(pos(card));
+         }
+         seconds(0.5f);
+       }},
+      waitStep("choice landed", 0.6f),
+      tapStep("mini-game opening", "Mini Game Button", 0.5f),
+      waitStep("mini-game open", 0.6f),
+  };
 }
 
-inline void ProcessingTest::playFruitGame() {
-  const std::string copy = copyPath();
-  ASSERT_FALSE(copy.empty());
-  for (int fruit = 0; fruit < 2; ++fruit) {
-    ASSERT_TRUE(hintShown());
-    const Vec2 at = hintTap();
-    SceneObject* picked = under(at);
-    ASSERT_NE(picked, nullptr);
-    ASSERT_EQ(picked->parent()->path(), copy) << "the hint points at a fruit of the copy";
-    press(at);
-    moveTo({at.x - 0.1f, at.y});  // the first drag step points the hint at the juicer
-    const Vec2 target = hintTap();
-    dragTo(target, 20);
-    seconds(1.2f);  // the jump
+inline std::vector<ProcessingTest::PlayStep> ProcessingTest::fruitSteps() {
+  std::vector<PlayStep> steps;
+  for (const char* fruit : {"first", "second"}) {
+    steps.push_back({std::string(fruit) + " fruit jumping", [this] {
+                       const std::string copy = copyPath();
+                       ASSERT_FALSE(copy.empty());
+                       ASSERT_TRUE(hintShown());
+                       SceneObject* picked = under(hintTap());
+                       ASSERT_NE(picked, nullptr);
+                       ASSERT_EQ(picked->parent()->path(), copy) << "the hint points at a fruit of the copy";
+                       dragByHint(-0.1f, 20);
+                       seconds(0.5f);
+                     }});
+    steps.push_back(waitStep(std::string(fruit) + " fruit in", 0.7f));
   }
-  frames(2);
-  expectUnderHint(copy + "/Handle");
-  turnHandle(70, 6);
-  release();
-  seconds(6.5f);  // 3 s pour, 2 s wait, 1 s pan
+  steps.push_back({"handle half turned", [this] {
+                     frames(2);
+                     expectUnderHint(copyPath() + "/Handle");
+                     turnHandle(30, 6);
+                     release();
+                   }});
+  steps.push_back({"pouring", [this] {
+                     turnHandle(40, 6);
+                     release();
+                     seconds(2.0f);
+                   }});
+  steps.push_back(waitStep("panning back", 3.5f));  // 3 s pour, 2 s wait, 1 s pan
+  steps.push_back(waitStep("mini-game done", 1.0f));
+  return steps;
 }
 
 inline void ProcessingTest::turnHandle(int steps, float degrees) {
@@ -87,49 +159,49 @@ inline void ProcessingTest::turnHandle(int steps, float degrees) {
   }
 }
 
-inline void ProcessingTest::playColaGame() {
-  const std::string copy = copyPath();
-  ASSERT_FALSE(copy.empty());
+inline std::vector<ProcessingTest::PlayStep> ProcessingTest::colaSteps() {
   // The hint points at the first ingredient; the others are on the shelves.
-  const char* order[] = {"Kola Nut", "Citrus", "Vanilla", "Cinnamon Bowl", "Oil Bottle"};
-  for (const char* name : order) {
-    const std::string item = copy + "/Ingredients/" + name;
-    const Vec2 at = pos(item);
-    press(at);
-    moveTo({at.x - 0.1f, at.y});
-    const Vec2 target = hintTap();  // the hint stands over the bowl while carrying
-    dragTo(target, 20);
-    seconds(6.6f);  // the longest animation (the oil bottle) is 6.2 s
+  std::vector<PlayStep> steps;
+  for (const char* name : {"Kola Nut", "Citrus", "Vanilla", "Cinnamon Bowl", "Oil Bottle"}) {
+    steps.push_back({std::string(name) + " going in", [this, name] {
+                       // A count carried over from a visit left half-way closes the game
+                       // after fewer ingredients (the copy goes with the rest).
+                       const std::string copy = copyPath();
+                       if (copy.empty() && CounterForCola::count == 0) return;
+                       ASSERT_FALSE(copy.empty());
+                       const Vec2 at = pos(copy + "/Ingredients/" + name);
+                       press(at);
+                       moveTo({at.x - 0.1f, at.y});
+                       dragTo(hintTap(), 20);  // the hint stands over the bowl while carrying
+                       seconds(0.5f);
+                     }});
+    // The longest animation (the oil bottle) is 6.2 s.
+    steps.push_back(waitStep(std::string(name) + " in", 6.1f));
   }
-  seconds(1.3f);  // the pan back
+  steps.push_back(waitStep("panning back", 0.5f));
+  steps.push_back(waitStep("mini-game done", 0.8f));
+  return steps;
 }
 
-inline void ProcessingTest::playAfterMiniGame() {
-  // The flavour container, dragged sideways onto the mixing tank.
-  expectUnderHint("Flavor");
-  press(hintTap());
-  moveTo({hintTap().x - 0.1f, hintTap().y});
-  dragTo(hintTap(), 25);
-  seconds(7.2f);  // lift, move over the tank, 4 s emptying, move aside
-  tapHint("Water/Water Tank Wheel");
-  frames(135);
-  tapHint("Water/Water Pipe/Wheel");
-  frames(135);
-  // The sugar spoon.
-  expectUnderHint("Sugar");
-  press(hintTap());
-  moveTo({hintTap().x + 0.1f, hintTap().y});
-  dragTo(hintTap(), 25);
-  seconds(4.2f);
-  tapHint("Mixer");
-  seconds(5.8f);
-  tapHint("Control/Fire");
-  tapHint("Lever Mount/Handle");
-  seconds(4.1f);
-  tapHint("Control/Cold");
-  seconds(1.1f);  // the lever slides back to off
-  tapHint("Lever Mount/Handle");
-  seconds(6.1f);
+inline std::vector<ProcessingTest::PlayStep> ProcessingTest::afterMiniGameSteps() {
+  return {
+      dragStep("container pouring", "Flavor", -0.1f, 3.0f),  // sideways onto the mixing tank
+      waitStep("container aside", 4.2f),  // lift, over the tank, 4 s emptying, aside
+      tapStep("tank filling", "Water/Water Tank Wheel", 1.0f),
+      waitStep("tank full", 1.25f),
+      tapStep("tank draining", "Water/Water Pipe/Wheel", 1.0f),
+      waitStep("tank empty", 1.25f),
+      dragStep("sugar pouring", "Sugar", 0.1f, 2.0f),
+      waitStep("sugar in", 2.2f),
+      tapStep("stirring", "Mixer", 3.0f),
+      waitStep("stirred", 2.8f),
+      tapStep("fire on", "Control/Fire", 0),
+      tapStep("heating", "Lever Mount/Handle", 2.0f),
+      waitStep("heated", 2.1f),
+      tapStep("cold on", "Control/Cold", 1.1f),  // the lever slides back to off
+      tapStep("cooling", "Lever Mount/Handle", 3.0f),
+      waitStep("cooled", 3.1f),
+  };
 }
 
 }  // namespace fizz::test

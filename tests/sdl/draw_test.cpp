@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/camera.h"
+#include "platform/draw_list.h"
 #include "platform/object.h"
 #include "sdl/sdl_fixture.h"
 #include "shell/Indicator.h"

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/draw_list.h"
+
 namespace fizz::test {
 namespace {
 // Every test of this binary runs on SDL's offscreen video driver and dummy

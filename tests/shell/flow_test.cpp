@@ -32,6 +32,11 @@ class ShellFlow : public ShellTest {
       if (l.rfind("scene \"" + scene + "\"", 0) == 0) return true;
     return false;
   }
+  // The drive's completion button, shown once the truck stands at the shop.
+  Vec2 nextsButton() {
+    for (int i = 0; i < 60 * 12 && !need("Nexts Button").activeSelf(); ++i) frames(1);
+    return at("Nexts Button");
+  }
   bool clickPlayed() {
     for (auto& s : sounds())
       if (s.source == "Navigation/Click" && s.clip == "click" && s.action == "play") return true;
@@ -108,7 +113,7 @@ TEST_F(ShellFlow, EachCompletionButtonUnlocksAndReturnsThroughTheLoadingScreen) 
       {"Labeling", "Next Button", &states::bottlefilling1, "LevelSelection"},
       {"bottleFilling", "Next Button", &states::packing1, "LevelSelection"},
       {"Packing", "Next Button", &states::delivery1, "LevelSelection"},
-      {"Delivery", "Next Button", nullptr, "DeliverySubScene"},
+      {"Delivery", "Nexts Button", nullptr, "DeliverySubScene"},
       {"DeliverySubScene", "next", nullptr, "LevelSelection"},
       {"DeliverySubScene", "home", nullptr, "Main Menu"},
   };
@@ -228,7 +233,7 @@ TEST_F(ShellFlow, LabelingCompletionKeepsTheRackForTheRestOfTheTrip) {
 
   load("Delivery");
   frames(1);
-  tap(at("Next Button"));
+  tap(nextsButton());
   EXPECT_TRUE(rack->activeSelf()) << "shown before the shop loads";
   ASSERT_GT(runUntil("DeliverySubScene"), 0);
   EXPECT_EQ(NextScene::bottlesDuplicate.get(), rack);
@@ -237,7 +242,7 @@ TEST_F(ShellFlow, LabelingCompletionKeepsTheRackForTheRestOfTheTrip) {
 TEST_F(ShellFlow, DriveCompletionWithoutAKeptRackStillReachesTheShop) {
   load("Delivery");
   frames(1);
-  tap(at("Next Button"));
+  tap(nextsButton());
   EXPECT_EQ(LoadingScene::SceneNumber, 7);
   EXPECT_GT(runUntil("DeliverySubScene"), 0);
 }
@@ -301,9 +306,10 @@ TEST_F(ShellFlow, WholeTripCanBeWalkedFromTheMenuAndBack) {
   click("Canvas/Delivery Button");
   ASSERT_EQ(e().sceneName(), "Delivery");
   frames(1);
-  tap(Indicator::last.bob);
+  tap(nextsButton());
   ASSERT_GT(runUntil("DeliverySubScene"), 0);
   frames(1);
+  need("home").setActive(true);  // no rack to shelve without the real Labeling: the shop's end
   tap(at("home"));
   ASSERT_GT(runUntil("Main Menu"), 0);
   EXPECT_TRUE(states::labelling1 && states::bottlefilling1 && states::packing1 && states::delivery1);

@@ -56,7 +56,7 @@ class ShellTest : public GameTest {
   // Builds a scene from JSON text now, as a file in a temporary folder.
   void loadJson(const std::string& json, const std::string& name = "Test") {
     const std::string file = dir_.write(name + ".json", json);
-    ASSERT_TRUE(e().loadSceneFileNow(file, name)) << json;
+    ASSERT_TRUE(e().load({name, file, SceneRequest::When::Now})) << json;
   }
   std::string label() {
     const UiText* t = need("Canvas/Label").get<UiText>();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/script.h"

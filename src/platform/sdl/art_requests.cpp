@@ -12,6 +12,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/json_input.h"
 #include "platform/particles.h"
 #include "platform/script.h"
 #include "platform/sdl/svg_raster.h"
@@ -73,6 +74,9 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::size_t kMaxSceneFileBytes = 16u << 20;  // as the scene loader
+constexpr int kMaxObjectLevels = 16;                   // deeper art is made when the scene is built
+
 struct Predictor {
   const std::vector<std::string>& dirs;
   float ppu = 0;
@@ -81,8 +85,10 @@ struct Predictor {
 
   std::string resolve(const std::string& relative) const { return findDataFile(dirs, relative); }
   static json read(const std::string& file) {
-    std::ifstream in(file);
-    return json::parse(in, nullptr, false);
+    json j;
+    std::string why;
+    readJsonFile(file, j, why, kMaxSceneFileBytes);  // a file the loader refuses predicts nothing
+    return j;
   }
   static Vec2 scaleOf(const json& o) {
     auto it = o.find("scale");
@@ -110,7 +116,8 @@ struct Predictor {
     return s;
   }
 
-  void camera(const json& objects) {
+  void camera(const json& objects, int depth) {
+    if (depth > kMaxObjectLevels) return;
     for (const auto& o : objects) {
       if (!o.is_object()) continue;
       if (auto comps = o.find("components"); comps != o.end() && comps->is_array())
@@ -119,12 +126,12 @@ struct Predictor {
             ppu = c["size"].get<float>() > 0 ? ppu * 3 / c["size"].get<float>() : ppu;
             return;
           }
-      if (auto ch = o.find("children"); ch != o.end() && ch->is_array()) camera(*ch);
+      if (auto ch = o.find("children"); ch != o.end() && ch->is_array()) camera(*ch, depth + 1);
     }
   }
 
   void object(const json& o, Vec2 parentScale, const json& params, int depth) {
-    if (!o.is_object() || depth > 16) return;
+    if (!o.is_object() || depth > kMaxObjectLevels) return;
     if (auto pf = o.find("prefab"); pf != o.end() && pf->is_string()) {
       const std::string file = resolve(pf->get<std::string>());
       if (file.empty()) return;
@@ -182,8 +189,12 @@ std::vector<ArtRequest> predictSceneArt(const std::vector<std::string>& dataDirs
   if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) return {};
   p.ppu = viewport.height / 6;  // the usual camera half-height of 3
   p.ui = viewport.width / kCanvasWidth;
-  p.camera(scene["objects"]);
-  for (const auto& o : scene["objects"]) p.object(o, {1, 1}, json::object(), 0);
+  try {
+    p.camera(scene["objects"], 0);
+    for (const auto& o : scene["objects"]) p.object(o, {1, 1}, json::object(), 0);
+  } catch (const json::exception&) {
+    // A value of another kind than expected: the scene loader reports it.
+  }
   return std::move(p.out);
 }
 

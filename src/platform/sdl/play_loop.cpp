@@ -16,6 +16,8 @@
 #include <malloc.h>
 #endif
 
+#include "platform/app_identity.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/script.h"
@@ -86,7 +88,7 @@ bool PlayLoop::start(std::string& error) {
   // Window.
   const Vec2 size = options_.offscreen ? options_.offscreenSize : appSettings_->windowSize();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow("fizzworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
+  window_ = SDL_CreateWindow(appIdentity().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
                              static_cast<int>(size.y), flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -147,7 +149,7 @@ bool PlayLoop::loadStartScene(std::string& error) {
   const bool project = engine_->loadProject();
   std::string scene = options_.scene;
   if (endsWith(scene, ".json")) {
-    if (!engine_->loadSceneFileNow(scene)) {
+    if (!engine_->load({{}, scene, SceneRequest::When::Now})) {
       error = "cannot load the scene file " + scene;
       return false;
     }
@@ -158,7 +160,8 @@ bool PlayLoop::loadStartScene(std::string& error) {
       error = "no scene list (scenes/project.json) in the data folders";
       return false;
     }
-    scene = engine_->sceneEntry("Main Menu") ? "Main Menu" : engine_->sceneList().front().name;
+    const std::string& start = appIdentity().startScene;
+    scene = !start.empty() && engine_->sceneEntry(start) ? start : engine_->sceneList().front().name;
   }
   if (!engine_->loadSceneNow(scene)) {
     error = "cannot load the scene \"" + scene + "\"";
@@ -250,15 +253,15 @@ std::string PlayLoop::saveScreenshot() {
   std::tm local{};
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string path = folder + "/fizzworks-" + stamp + ".png";
-  for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
-    path = folder + "/fizzworks-" + stamp + "-" + std::to_string(n) + ".png";
+  const std::string base = folder + "/" + appIdentity().name + "-" + stamp;
+  std::string path = base + ".png";
+  for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) path = base + "-" + std::to_string(n) + ".png";
   std::string why;
   if (!presenter_->screenshot(path, why)) {
     Log::warn("screenshot not saved: " + why);
     return {};
   }
-  std::printf("fizzworks: screenshot saved to %s\n", path.c_str());
+  std::printf("%s: screenshot saved to %s\n", appIdentity().name.c_str(), path.c_str());
   std::fflush(stdout);
   return path;
 }
@@ -351,7 +354,7 @@ bool PlayLoop::runFrame() {
   presenter_->present(engine_->drawList());
   ++framesShown_;
   if (framesShown_ == 1 && options_.offscreen && !options_.quiet) {
-    std::printf("fizzworks: first frame presented\n");
+    std::printf("%s: first frame presented\n", appIdentity().name.c_str());
     std::fflush(stdout);
   }
   if (auto* desktop = dynamic_cast<DesktopServices*>(services_.get()); desktop && desktop->quitRequested())
@@ -369,7 +372,7 @@ bool PlayLoop::runFrame() {
 int PlayLoop::run() {
   std::string error;
   if (!start(error)) {
-    std::fprintf(stderr, "fizzworks: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", appIdentity().name.c_str(), error.c_str());
     return 1;
   }
   if (options_.frames != 0) {
@@ -383,7 +386,7 @@ int PlayLoop::run() {
     if (framesShown_ == 0) presenter_->present(engine_->drawList());
     std::string why;
     if (!presenter_->screenshot(options_.screenshot, why)) {
-      std::fprintf(stderr, "fizzworks: screenshot not saved: %s\n", why.c_str());
+      std::fprintf(stderr, "%s: screenshot not saved: %s\n", appIdentity().name.c_str(), why.c_str());
       return 1;
     }
     if (!options_.quiet) std::printf("screenshot saved to %s\n", options_.screenshot.c_str());

@@ -31,7 +31,7 @@ class Settings;
 struct PlayOptions {
   std::vector<std::string> dataDirs;
   std::uint64_t seed = 1;
-  std::string scene;          // a scene name, or a .json file; "" = "Main Menu" (else the first)
+  std::string scene;          // a scene name, or a .json file; "" = appIdentity().startScene (else the first)
   bool offscreen = false;     // offscreen video, dummy audio, fixed frame time, settings in memory
   int frames = -1;            // frames to run; -1 = until quit (offscreen: 60)
   float fixedDt = 1.0f / 60;  // frame time offscreen

@@ -18,6 +18,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/app_identity.h"
+
 namespace fizz {
 namespace {
 
@@ -40,8 +42,9 @@ std::uint64_t fnv1a(const std::string& s, std::uint64_t h = 1469598103934665603u
 
 std::string RasterCache::defaultFolder() {
   if (const char* d = std::getenv("FIZZ_CACHE_DIR"); d && *d) return d;
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && x[0] == '/') return std::string(x) + "/fizzworks/art";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/fizzworks/art";
+  const std::string& app = appIdentity().name;
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && x[0] == '/') return std::string(x) + "/" + app + "/art";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/" + app + "/art";
   return {};
 }
 

@@ -19,8 +19,8 @@ class RasterCache {
   // folder "": defaultFolder(). An empty default (no home) turns the cache off.
   explicit RasterCache(std::string folder = {});
 
-  // $FIZZ_CACHE_DIR; else $XDG_CACHE_HOME/fizzworks/art; else
-  // ~/.cache/fizzworks/art; "" when no home folder is known.
+  // $FIZZ_CACHE_DIR; else $XDG_CACHE_HOME/<app>/art; else
+  // ~/.cache/<app>/art (<app>: appIdentity().name); "" when no home folder is known.
   static std::string defaultFolder();
 
   bool enabled() const { return !folder_.empty(); }

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include "platform/app_identity.h"
+
 namespace fizz {
 
 SdlSystem::SdlSystem(std::uint32_t flags) : flags_(flags) {
@@ -16,7 +18,7 @@ SdlSystem::SdlSystem(std::uint32_t flags) : flags_(flags) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_APP_NAME, "fizzworks");
+  SDL_SetHint(SDL_HINT_APP_NAME, appIdentity().name.c_str());
   if (SDL_InitSubSystem(flags) != 0) {
     error_ = SDL_GetError();
     return;

@@ -1,0 +1,109 @@
+// The built-in component types' scene-file loaders, and the registry of
+// loaders by type name (animation and particles add theirs).
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/component_types.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene_file.h"
+#include "platform/scene_file_parts.h"
+#include "platform/sound.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+
+namespace fizz {
+
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, ComponentLoader>& loaders() {
+  static std::map<std::string, ComponentLoader> m;
+  return m;
+}
+
+}  // namespace
+
+Vec2 artNaturalSize(Engine& engine, const std::string& art) {
+  static std::map<std::string, Vec2> cache;
+  if (auto it = cache.find(art); it != cache.end()) return it->second;
+  Vec2 size{1, 1};
+  const std::string file = engine.resolveData("assets/" + art);
+  std::string text, why;
+  if (file.empty()) {
+    Log::warnOnce("art:" + art, "art \"assets/" + art + "\" not found; a placeholder is drawn");
+  } else if (readText(file, text, why)) {
+    const std::size_t svg = text.find("<svg");
+    const std::size_t end = svg == std::string::npos ? std::string::npos : text.find('>', svg);
+    if (end != std::string::npos) {
+      const std::string head = text.substr(svg, end - svg);
+      auto attr = [&](const char* name) -> float {
+        const std::string key = std::string(" ") + name + "=\"";
+        const std::size_t at = head.find(key);
+        if (at == std::string::npos) return 0;
+        return std::strtof(head.c_str() + at + key.size(), nullptr);
+      };
+      float w = attr("width"), h = attr("height");
+      if (!(w > 0 && h > 0)) {
+        const std::size_t vb = head.find("viewBox=\"");
+        if (vb != std::string::npos) {
+          std::istringstream nums(head.substr(vb + 9));
+          float x = 0, y = 0;
+          nums >> x >> y >> w >> h;
+        }
+      }
+      if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) size = {w / 100, h / 100};
+    }
+  }
+  cache[art] = size;
+  return size;
+}
+
+namespace {
+
+// A loader from a type's description: the type's keys and nothing else,
+// each field read onto the new component, then the type's own checks.
+ComponentLoader loaderFor(const ComponentType& t) {
+  return [&t](SceneObject& o, const json& j, const std::string& p, LoadContext& ctx) {
+    Component* c = t.add(o);
+    bool ok = true;
+    for (auto& [k, v] : j.items()) {
+      bool known = k == "type" || k == "enabled";
+      for (const ComponentField& f : t.fields) known |= f.fromFile && f.key == k;
+      for (const std::string& own : t.ownKeys) known |= own == k;
+      if (!known) {
+        ctx.error(p + "/" + k, "unknown key \"" + k + "\"");
+        ok = false;
+      }
+    }
+    for (const ComponentField& f : t.fields)
+      if (f.fromFile && j.contains(f.key)) ok &= f.read(*c, j[f.key], p + "/" + f.key, ctx);
+    if (t.finish) ok &= t.finish(*c, o, j, p, ctx);
+    return ok;
+  };
+}
+
+void registerBuiltins() {
+  for (const ComponentType& t : componentTypes())
+    if (t.add) registerComponentLoader(t.name, loaderFor(t));
+}
+
+const bool gBuiltinsRegistered = (registerBuiltins(), true);
+
+}  // namespace
+
+void registerComponentLoader(const std::string& type, ComponentLoader loader) { loaders()[type] = std::move(loader); }
+
+const ComponentLoader* findComponentLoader(const std::string& type) {
+  (void)gBuiltinsRegistered;
+  auto it = loaders().find(type);
+  return it == loaders().end() ? nullptr : &it->second;
+}
+
+}  // namespace fizz
