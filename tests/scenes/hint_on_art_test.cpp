@@ -104,10 +104,13 @@ std::vector<ScenePlay> plays() {
       // button come without a hint.
       {"bottleFilling", "", "LoadingScene", {{"(-0.43, 0.01)", {"Filler Head"}}}, "Labeling"},
       {"Packing", "", "LoadingScene", packingTargets(), "Labeling"},
+      // The drive points no hint.
+      {"Delivery", "", "LoadingScene", {}, "Labeling"},
+      // The shop: the hand, turned to point down and right, bobs at the lower
+      // shelf's left end, where the bottles go. The front set's bottles stand
+      // where the shop's own layout puts them, left of and below that point.
+      {"DeliverySubScene", "", "LoadingScene", {{"(-0.88, -0.21)", {"Shelf1"}}}, "Labeling"},
   };
-  // The stations still standing in: the hand taps the completion button.
-  for (const char* scene : {"Delivery", "DeliverySubScene"})
-    out.push_back({scene, "", "LoadingScene", {{"*", {"Next Button", "next"}}}});
   return out;
 }
 
