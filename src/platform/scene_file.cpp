@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/art_file.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/script.h"
 #include "platform/sound.h"
 #include "platform/sprite.h"
@@ -62,37 +65,15 @@ bool readText(const std::string& path, std::string& out, std::string& why) {
 bool parseJson(const std::string& text, json& out, std::string& why) { return parseJsonInput(text, out, why); }
 
 // Natural size of an SVG picture in world units (100 px = 1 unit), from its
-// width/height attributes or its viewBox; 1 x 1 when it cannot be read.
+// <svg> element as the rasteriser reads it; 1 x 1 when it cannot be read.
 Vec2 artNaturalSize(Engine& engine, const std::string& art) {
   static std::map<std::string, Vec2> cache;
   if (auto it = cache.find(art); it != cache.end()) return it->second;
   Vec2 size{1, 1};
   const std::string file = engine.resolveData("assets/" + art);
-  std::string text, why;
-  if (file.empty()) {
-    Log::warnOnce("art:" + art, "art \"assets/" + art + "\" not found; a placeholder is drawn");
-  } else if (readText(file, text, why)) {
-    const std::size_t svg = text.find("<svg");
-    const std::size_t end = svg == std::string::npos ? std::string::npos : text.find('>', svg);
-    if (end != std::string::npos) {
-      const std::string head = text.substr(svg, end - svg);
-      auto attr = [&](const char* name) -> float {
-        const std::string key = std::string(" ") + name + "=\"";
-        const std::size_t at = head.find(key);
-        if (at == std::string::npos) return 0;
-        return std::strtof(head.c_str() + at + key.size(), nullptr);
-      };
-      float w = attr("width"), h = attr("height");
-      if (!(w > 0 && h > 0)) {
-        const std::size_t vb = head.find("viewBox=\"");
-        if (vb != std::string::npos) {
-          std::istringstream nums(head.substr(vb + 9));
-          float x = 0, y = 0;
-          nums >> x >> y >> w >> h;
-        }
-      }
-      if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) size = {w / 100, h / 100};
-    }
+  // A missing file is reported by checkArt(), with the object that wants it.
+  if (Vec2 natural; !file.empty() && svgNaturalSize(file, natural)) {
+    size = {natural.x / 100, natural.y / 100};
   }
   cache[art] = size;
   return size;
@@ -144,6 +125,27 @@ bool substitute(json& j, const json& params, const std::string& ptr, LoadContext
     for (auto& [k, v] : j.items()) ok &= substitute(v, params, ptr + "/" + k, ctx);
   }
   return ok;
+}
+
+// The art an object names: a file that is missing or past the art caps is
+// reported once, naming the object that wants it, in every mode (the
+// renderer, when there is one, then draws a placeholder without a word more).
+void checkArt(Engine& engine, LoadContext& ctx, const SceneObject& o, const std::string& art, const std::string& ptr) {
+  if (art.empty() || art.rfind("builtin:", 0) == 0) return;
+  static std::mutex m;
+  static std::map<std::string, std::string> verdicts;  // file -> "" or why it is refused
+  const std::string file = engine.resolveData("assets/" + art);
+  std::string why = "not found";
+  if (!file.empty()) {
+    std::lock_guard lock(m);
+    auto it = verdicts.find(file);
+    if (it == verdicts.end()) it = verdicts.emplace(file, checkArtFile(file)).first;
+    why = it->second;
+  }
+  if (why.empty()) return;
+  Log::warnOnce("art:" + art, "art \"assets/" + art + "\"" + (file.empty() ? "" : " (" + file + ")") + " for \"" +
+                                  o.name() + "\" (" + ctx.file() + ": " + ptr + ") " +
+                                  (file.empty() ? why : "is refused: " + why) + "; a placeholder is drawn");
 }
 
 class Builder {
@@ -267,6 +269,17 @@ std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& p
   if (!ctx_.prefabStack.empty() && ctx_.prefabStack.back() == nullptr) ctx_.prefabStack.back() = obj.get();
   bool ok = transform(*obj, j, ptr);
   if (j.contains("components")) ok &= components(*obj, j["components"], ptr + "/components");
+  for (std::size_t i = 0; i < obj->components().size(); ++i) {
+    Component* c = obj->components()[i].get();
+    const std::string cp = ptr + "/components/" + std::to_string(i);
+    if (auto* sp = dynamic_cast<Sprite*>(c)) checkArt(engine_, ctx_, *obj, sp->art.path, cp + "/art");
+    if (auto* im = dynamic_cast<UiImage*>(c)) checkArt(engine_, ctx_, *obj, im->art.path, cp + "/art");
+    if (auto* pe = dynamic_cast<ParticleEffect*>(c)) checkArt(engine_, ctx_, *obj, pe->art.path, cp + "/art");
+    if (auto* sc = dynamic_cast<Script*>(c))
+      for (const FieldDesc& f : sc->classDesc().fields)
+        if (f.type == FieldType::Art)
+          checkArt(engine_, ctx_, *obj, static_cast<Art*>(f.address(sc))->path, cp + "/fields/" + f.name);
+  }
   if (j.contains("children")) {
     const json& ch = j["children"];
     if (!ch.is_array()) {
