@@ -23,7 +23,8 @@ inline const std::string& scratch() {
     std::filesystem::create_directories(p);
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("fizz-fuzz-" + std::to_string(::getpid())), ec);
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("fizz-fuzz-" + std::to_string(::getpid())),
+                                  ec);
     });
     return p.string();
   }();
@@ -32,8 +33,8 @@ inline const std::string& scratch() {
 
 inline std::string writeScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
   const std::string path = scratch() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
 }
 

@@ -11,9 +11,8 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "automation/driver.h"
 #include "game.h"
@@ -26,9 +25,9 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kSlowReply = 5.0;        // seconds
-constexpr int kLeaveTries = 10;           // back keys before a scene counts as one that cannot be left
-constexpr int kLeaveWaitFrames = 120;     // two seconds between them
+constexpr double kSlowReply = 5.0;               // seconds
+constexpr int kLeaveTries = 10;                  // back keys before a scene counts as one that cannot be left
+constexpr int kLeaveWaitFrames = 120;            // two seconds between them
 constexpr const char* kRootScene = "Main Menu";  // the back key leaves nothing here
 
 struct Options {
@@ -39,7 +38,8 @@ struct Options {
 
 class Monkey {
  public:
-  Monkey(Engine& engine, const Options& o) : e_(engine), o_(o), r_(o.seed), driver_(engine, nullptr, driverOptions(o)) {}
+  Monkey(Engine& engine, const Options& o)
+      : e_(engine), o_(o), r_(o.seed), driver_(engine, nullptr, driverOptions(o)) {}
 
   int run() {
     const auto& scenes = e_.sceneList();
@@ -99,12 +99,14 @@ class Monkey {
       return send(step);
     }
     if (k < 98) {
-      static const char* queries[] = {"scene", "hint", "tree", "hash", "sounds", "prefs"};  // not "log": it takes the lines checked here
+      static const char* queries[] = {"scene", "hint",   "tree",
+                                      "hash",  "sounds", "prefs"};  // not "log": it takes the lines checked here
       return send({{"cmd", queries[r_.range(0, 6)]}});
     }
     const auto& scenes = e_.sceneList();
     if (held() && !send({{"cmd", "release"}})) return false;
-    return send({{"cmd", "load"}, {"scene", scenes[static_cast<std::size_t>(r_.range(0, static_cast<int>(scenes.size())))].name}});
+    return send({{"cmd", "load"},
+                 {"scene", scenes[static_cast<std::size_t>(r_.range(0, static_cast<int>(scenes.size())))].name}});
   }
 
   // The back key, given time, leaves every scene but the root one.

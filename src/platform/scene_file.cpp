@@ -577,7 +577,7 @@ std::string jsonKind(const json& j) {
       // Whole numbers too large for 64 bits arrive as floating point.
       const double d = j.get<double>();
       return std::abs(d) >= 9007199254740992.0 && std::floor(d) == d ? "a whole number out of range"
-                                                                      : "a number with a fraction";
+                                                                     : "a number with a fraction";
     }
     case json::value_t::discarded: return "nothing";
     default: return "a number";
@@ -615,7 +615,9 @@ bool LoadContext::readFloat(const json& j, const std::string& ptr, float& out) {
 
 bool LoadContext::readInt(const json& j, const std::string& ptr, int& out) {
   if (!j.is_number_integer()) {
-    error(ptr, "expected a whole number, found " + jsonKind(j));
+    const std::string kind = jsonKind(j);
+    error(ptr, kind == "a whole number out of range" ? "whole number out of range"
+                                                     : "expected a whole number, found " + kind);
     return false;
   }
   const auto v = j.get<std::int64_t>();

@@ -1,9 +1,10 @@
 // Art files before any renderer: the natural size read as the rasteriser
 // reads it, and art that is missing or past the caps reported at scene load
 // with the object that wants it (so also with no renderer, in driver mode).
+#include "platform/art_file.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/art_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"

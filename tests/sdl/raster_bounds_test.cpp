@@ -36,7 +36,8 @@ TEST(RasterBounds, OutsidePicturesStayWithinTheRasterCaps) {
       {"a picture 100,000,000 units wide",
        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100000000 1"><rect width="100000000" height="1"/></svg>)",
        {100, 100}},
-      {"px and a viewBox taller than the stated size", svg(R"(width="15px" height="1em" viewBox="0 0 15 20000")"),
+      {"px and a viewBox taller than the stated size",
+       svg(R"(width="15px" height="1em" viewBox="0 0 15 20000")"),
        {3000, 3000}},
       {"a huge stated size", svg(R"(width="1e30" height="1e30")"), {5000, 5000}},
       {"a size drawn far larger than the cap", svg(R"(width="15" height="100")"), {1e9f, 1e9f}},
@@ -92,7 +93,8 @@ TEST(RasterBounds, ArtPastTheFileCapsIsRefusedAndDrawnAsThePlaceholder) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_TRUE(renderer);
   {
-    SvgCache cache(renderer, [&](const std::string& art) { return (dir.path() / "assets" / art).string(); }, 2);
+    SvgCache cache(
+        renderer, [&](const std::string& art) { return (dir.path() / "assets" / art).string(); }, 2);
     for (const Case& c : cases) {
       std::string why;
       EXPECT_EQ(rasterizeArt((dir.path() / "assets" / c.art).string(), 64, why), nullptr) << c.art;
