@@ -269,16 +269,22 @@ std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& p
   if (!ctx_.prefabStack.empty() && ctx_.prefabStack.back() == nullptr) ctx_.prefabStack.back() = obj.get();
   bool ok = transform(*obj, j, ptr);
   if (j.contains("components")) ok &= components(*obj, j["components"], ptr + "/components");
+  // One component per entry as a rule; where a loader made more, the art is
+  // placed at its object.
+  const bool oneEach =
+      j.contains("components") && j["components"].is_array() && j["components"].size() == obj->components().size();
   for (std::size_t i = 0; i < obj->components().size(); ++i) {
     Component* c = obj->components()[i].get();
-    const std::string cp = ptr + "/components/" + std::to_string(i);
-    if (auto* sp = dynamic_cast<Sprite*>(c)) checkArt(engine_, ctx_, *obj, sp->art.path, cp + "/art");
-    if (auto* im = dynamic_cast<UiImage*>(c)) checkArt(engine_, ctx_, *obj, im->art.path, cp + "/art");
-    if (auto* pe = dynamic_cast<ParticleEffect*>(c)) checkArt(engine_, ctx_, *obj, pe->art.path, cp + "/art");
+    const std::string cp = oneEach ? ptr + "/components/" + std::to_string(i) : ptr;
+    const std::string at = oneEach ? cp + "/art" : cp;
+    if (auto* sp = dynamic_cast<Sprite*>(c)) checkArt(engine_, ctx_, *obj, sp->art.path, at);
+    if (auto* im = dynamic_cast<UiImage*>(c)) checkArt(engine_, ctx_, *obj, im->art.path, at);
+    if (auto* pe = dynamic_cast<ParticleEffect*>(c)) checkArt(engine_, ctx_, *obj, pe->art.path, at);
     if (auto* sc = dynamic_cast<Script*>(c))
       for (const FieldDesc& f : sc->classDesc().fields)
         if (f.type == FieldType::Art)
-          checkArt(engine_, ctx_, *obj, static_cast<Art*>(f.address(sc))->path, cp + "/fields/" + f.name);
+          checkArt(engine_, ctx_, *obj, static_cast<Art*>(f.address(sc))->path,
+                   oneEach ? cp + "/fields/" + f.name : cp);
   }
   if (j.contains("children")) {
     const json& ch = j["children"];
