@@ -7,6 +7,9 @@
 //   BusiestFrame    one frame of the play loop (events, step, present) in
 //                   the scene with the most draw items, offscreen window of
 //                   1500 x 1000, software renderer; goal p99 8 ms
+//   FullScreenFade  the fader drawn over the whole 1500 x 1000 view at half
+//                   strength: a presented frame with it less one without
+//                   (fill_ms); goal 1 ms
 //   PeakMemory      peak RSS of one process visiting every scene in the real
 //                   play loop (window, renderer, mixer); goal 80 MB
 // Medians and 99th percentiles are reported as counters (milliseconds).
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "game.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/script.h"
@@ -162,6 +166,49 @@ void BusiestFrame(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(frame, 0.99);
 }
 BENCHMARK(BusiestFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+void FullScreenFade(benchmark::State& state) {
+  offscreenDrivers();
+  fizz::Log::setEcho(false);
+  fizz::registerGameScripts();
+  fizz::PlayLoop loop(offscreenPlay());
+  std::string why;
+  if (!loop.start(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  fizz::DrawList plain;
+  plain.clearColor = {0.4f, 0.6f, 0.8f, 1};
+  fizz::DrawList faded = plain;
+  fizz::DrawItem fade;
+  fade.art = fizz::ArtTable::intern("art/common/fader.svg");
+  const float w = plain.windowSize.x, h = plain.windowSize.y;
+  fade.corners[0] = {0, 0};
+  fade.corners[1] = {w, 0};
+  fade.corners[2] = {w, h};
+  fade.corners[3] = {0, h};
+  fade.pixelSize = {w, h};
+  fade.color = {1, 1, 1, 0.5f};
+  faded.items.push_back(fade);
+  auto timed = [&](const fizz::DrawList& list) {
+    const auto t0 = Clock::now();
+    loop.presenter().present(list);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  for (int i = 0; i < 20; ++i) {  // the fader's picture made, every buffer at its size
+    timed(faded);
+    timed(plain);
+  }
+  std::vector<double> with, without;
+  for (auto _ : state) {
+    with.push_back(timed(faded));
+    without.push_back(timed(plain));
+  }
+  state.counters["frame_ms"] = percentile(with, 0.5);
+  state.counters["frame_p99_ms"] = percentile(with, 0.99);
+  state.counters["fill_ms"] = percentile(with, 0.5) - percentile(without, 0.5);
+}
+BENCHMARK(FullScreenFade)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // In a child process (this binary with --visit-scenes): the play loop
 // offscreen, every scene of the list for two seconds of play each.
