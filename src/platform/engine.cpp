@@ -415,7 +415,7 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
     return at;
   };
   SceneObject* found = nullptr;
-  std::function<bool(SceneObject&)> search = [&](SceneObject& o) -> bool {
+  auto search = [&](auto& self, SceneObject& o) -> bool {  // recursive without a std::function (no allocation)
     if (!visible(o)) return false;
     if (o.name() == first)
       if (SceneObject* f = finishPath(&o)) {
@@ -424,11 +424,11 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
       }
     if (fromRoot) return false;
     for (std::size_t i = 0; i < o.childCount(); ++i)
-      if (search(*o.child(i))) return true;
+      if (self(self, *o.child(i))) return true;
     return false;
   };
   for (auto& r : roots_)
-    if (search(*r)) break;
+    if (search(search, *r)) break;
   return found;
 }
 
@@ -712,7 +712,8 @@ void Engine::deliverTouches() {
       Collider* self = (side == 0 ? t.a : t.b).get();
       Collider* other = (side == 0 ? t.b : t.a).get();
       if (!self || !other) continue;
-      std::vector<Handle<Script>> list;
+      std::vector<Handle<Script>>& list = scratchTouchScripts_;  // keeps its capacity
+      list.clear();
       for (auto& c : self->object().components())
         if (auto* s = dynamic_cast<Script*>(c.get())) list.push_back(s);
       for (auto& h : list) {

@@ -19,7 +19,7 @@ namespace {
 std::vector<fizz::SceneObject*> buildColliders(fizz::Engine& e, int count) {
   std::vector<fizz::SceneObject*> objects;
   for (int i = 0; i < count; ++i) {
-    auto& o = e.createObject("c" + std::to_string(i));
+    auto& o = e.createObject(std::string("c").append(std::to_string(i)));
     o.transform().setLocalPosition({static_cast<float>(i % 10) * 0.5f - 2.5f, static_cast<float>(i / 10) * 0.3f, 0});
     if (i % 10 == 9)
       o.add<fizz::CircleCollider>()->isTrigger = i % 2 == 0;
