@@ -155,7 +155,7 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
     return at;
   };
   SceneObject* found = nullptr;
-  std::function<bool(SceneObject&)> search = [&](SceneObject& o) -> bool {
+  auto search = [&](auto& self, SceneObject& o) -> bool {  // recursive without a std::function (no allocation)
     if (!visible(o)) return false;
     if (o.name() == first)
       if (SceneObject* f = finishPath(&o)) {
@@ -164,11 +164,11 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
       }
     if (fromRoot) return false;
     for (std::size_t i = 0; i < o.childCount(); ++i)
-      if (search(*o.child(i))) return true;
+      if (self(self, *o.child(i))) return true;
     return false;
   };
   for (auto& r : roots_)
-    if (search(*r)) break;
+    if (search(search, *r)) break;
   return found;
 }
 

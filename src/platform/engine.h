@@ -265,6 +265,7 @@ class Engine {
   std::vector<Delayed> scratchDelayed_;
   std::vector<PointerEvent> scratchEvents_;
   std::vector<Touch> scratchTouches_;
+  std::vector<Handle<Script>> scratchTouchScripts_;
 
   mutable Handle<Camera> mainCamera_;
   Vec2 windowSize_{1500, 1000};

@@ -173,7 +173,8 @@ void Engine::deliverTouches() {
       Collider* self = (side == 0 ? t.a : t.b).get();
       Collider* other = (side == 0 ? t.b : t.a).get();
       if (!self || !other) continue;
-      std::vector<Handle<Script>> list;
+      std::vector<Handle<Script>>& list = scratchTouchScripts_;  // keeps its capacity
+      list.clear();
       for (auto& c : self->object().components())
         if (auto* s = dynamic_cast<Script*>(c.get())) list.push_back(s);
       for (auto& h : list) {

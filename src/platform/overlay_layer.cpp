@@ -2,6 +2,8 @@
 // presses and of the back key, front panel first.
 #include "platform/overlay_layer.h"
 
+#include "platform/draw_list.h"
+
 #include "platform/engine.h"
 
 namespace fizz {

@@ -14,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/draw_list.h"
 #include "platform/math.h"
 
 namespace fizz {
+
+struct DrawList;  // platform/draw_list.h, engine-private
 
 class OverlayPanel {
  public:

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ads_support.h"
+#include "platform/draw_list.h"
 #include "platform/overlay_layer.h"
 #include "platform/post_queue.h"
+#include "platform/ui.h"
 #include "platform/script.h"
 
 namespace fizz::test {

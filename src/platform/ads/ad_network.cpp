@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/sound.h"
+#include "platform/ui.h"
 
 namespace fizz {
 
