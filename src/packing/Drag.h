@@ -3,34 +3,18 @@
 // drag class has its own `stop` flag.
 #pragma once
 
-#include <vector>
-
 #include "packing/set_drag.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
 
 namespace fizz {
 
-class Drag : public Script {
+class Drag : public SetDrag<Drag> {
   FIZZ_SCRIPT(Drag)
  public:
-  static bool stop;
-  static int counter;  // sets that finished sliding into the truck
-
-  std::vector<Handle<Sprite>> selectedItemsSpriteChilds;
-  std::vector<int> arrayOfInitSO;
-  Vec3 objectInitialPosition{};
-  Vec3 offset{};
+  static inline int counter = 0;  // sets that finished sliding into the truck
 
   static void describe(ClassBuilder<Drag>& c);
-  void start() override;
-  void press() override;
-  void drag() override;
-  void release() override;
-  void touch(Collider& other) override;
-
- private:
-  setdrag::Fields fields() { return {selectedItemsSpriteChilds, arrayOfInitSO, objectInitialPosition, offset}; }
+  // Unlike the other two set drags, this one leaves its own flag alone at start.
+  void start() override { startSet(); }
 };
 
 }  // namespace fizz

@@ -2,33 +2,12 @@
 // same behaviour as `Drag` with a `stop` flag of its own.
 #pragma once
 
-#include <vector>
-
 #include "packing/set_drag.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
 
 namespace fizz {
 
-class drag2 : public Script {
+class drag2 : public SetDrag<drag2> {
   FIZZ_SCRIPT(drag2)
- public:
-  static bool stop;
-
-  std::vector<Handle<Sprite>> selectedItemsSpriteChilds;
-  std::vector<int> arrayOfInitSO;
-  Vec3 objectInitialPosition{};
-  Vec3 offset{};
-
-  static void describe(ClassBuilder<drag2>& c);
-  void start() override;
-  void press() override;
-  void drag() override;
-  void release() override;
-  void touch(Collider& other) override;
-
- private:
-  setdrag::Fields fields() { return {selectedItemsSpriteChilds, arrayOfInitSO, objectInitialPosition, offset}; }
 };
 
 }  // namespace fizz

@@ -61,39 +61,35 @@ void OverlayLayer::newProcess() {
   for (Entry& e : panels_) e.panel->newProcess();
 }
 
-void OverlayLayer::solid(DrawList& list, Vec2 min, Vec2 max, Color color) {
+namespace {
+// An item over the screen box min..max.
+DrawItem boxItem(DrawItem::Kind kind, Vec2 min, Vec2 max, Color color) {
   DrawItem item;
-  item.kind = DrawItem::Kind::Solid;
+  item.kind = kind;
   item.corners[0] = min;
   item.corners[1] = {max.x, min.y};
   item.corners[2] = max;
   item.corners[3] = {min.x, max.y};
   item.color = color;
+  return item;
+}
+}  // namespace
+
+void OverlayLayer::solid(DrawList& list, Vec2 min, Vec2 max, Color color) {
+  DrawItem item = boxItem(DrawItem::Kind::Solid, min, max, color);
   item.pixelSize = {max.x - min.x, max.y - min.y};
   list.items.push_back(item);
 }
 
 void OverlayLayer::picture(DrawList& list, std::string_view art, Vec2 min, Vec2 max, Color color) {
-  DrawItem item;
-  item.kind = DrawItem::Kind::Quad;
+  DrawItem item = boxItem(DrawItem::Kind::Quad, min, max, color);
   item.art = ArtTable::intern(art);
-  item.corners[0] = min;
-  item.corners[1] = {max.x, min.y};
-  item.corners[2] = max;
-  item.corners[3] = {min.x, max.y};
-  item.color = color;
   item.pixelSize = {max.x - min.x, max.y - min.y};
   list.items.push_back(item);
 }
 
 void OverlayLayer::text(DrawList& list, std::string_view s, Vec2 min, Vec2 max, float pixels, Color color, bool bold) {
-  DrawItem item;
-  item.kind = DrawItem::Kind::Text;
-  item.corners[0] = min;
-  item.corners[1] = {max.x, min.y};
-  item.corners[2] = max;
-  item.corners[3] = {min.x, max.y};
-  item.color = color;
+  DrawItem item = boxItem(DrawItem::Kind::Text, min, max, color);
   item.fontPixels = pixels;
   item.bold = bold;
   item.textOffset = static_cast<std::uint32_t>(list.text.size());

@@ -13,8 +13,7 @@
 #include "platform/sprite.h"
 #include "shell/Indicator.h"
 #include "shell/NextScene.h"
-#include "support/station_fixture.h"
-#include "support/temp_dir.h"
+#include "support/rack_fixture.h"
 
 namespace fizz::test {
 
@@ -22,17 +21,13 @@ inline const char* const kSets[] = {"BottleSet1", "BottleSet1 (1)", "BottleSet1 
 inline const char* const kBottles[] = {"Bottle", "Bottle (1)", "Bottle (2)", "Bottle (3)"};
 inline const char* const kBoxPaths[] = {"BottleSet1/Back", "BottleSet1 (1)/Back (1)", "BottleSet1 (2)/Back (1)"};
 
-class DeliveryTest : public StationTest {
+class DeliveryTest : public RackTest {
  protected:
   // Flavour "Apple", "Orange", "Grapes" or "Cola"; design 1 to 4 (sticker,
   // label and fruit mark of that number on every bottle).
   void carryRack(const std::string& flavour = "Apple", int design = 1) {
-    const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
-    ASSERT_TRUE(e().load({"Labeling", file, SceneRequest::When::Now}));
-    frames(1);
+    ASSERT_NO_FATAL_FAILURE(keepRackPrefab("Labeling", 1));
     SceneObject& rack = need("Bottles");
-    e().keepAcrossLoads(rack);  // Labeling's completion
-    NextScene::bottlesDuplicate = &rack;
     const std::string d = std::to_string(design);
     int batch = 0;
     for (const char* set : kSets) {
@@ -125,9 +120,6 @@ class DeliveryTest : public StationTest {
     o.getInChildren<Sprite>(sprites, hiddenToo);
     for (Sprite* s : sprites) s->sortingOrder += by;
   }
-
- private:
-  TempDir dir_;
 };
 
 }  // namespace fizz::test

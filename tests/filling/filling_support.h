@@ -16,10 +16,8 @@
 #include "platform/particles.h"
 #include "platform/sprite.h"
 #include "shell/Indicator.h"
-#include "shell/NextScene.h"
 #include "shell/states.h"
-#include "support/station_fixture.h"
-#include "support/temp_dir.h"
+#include "support/rack_fixture.h"
 
 namespace fizz::test {
 
@@ -28,15 +26,12 @@ inline const char* const kBottles[] = {"Bottle", "Bottle (1)", "Bottle (2)", "Bo
 inline const char* const kPrefixes[] = {"AppleFlavor", "GrapesFlavor", "OrangeFlavor", "ColaFlavor"};
 inline constexpr Vec2 kDispenser{9.63f, 0.3f};
 
-class FillingTest : public StationTest {
+class FillingTest : public RackTest {
  protected:
   // The rack of a completed "Labeling" run, kept and hidden as on the way here.
   void keepRack() {
-    const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
-    ASSERT_TRUE(e().load({"Rack", file, SceneRequest::When::Now}));
+    ASSERT_NO_FATAL_FAILURE(keepRackPrefab());
     SceneObject& rack = need("Bottles");
-    e().keepAcrossLoads(rack);
-    NextScene::bottlesDuplicate = &rack;
     states::bottlefilling1 = true;
     load("LevelSelection");
     frames(1);
@@ -111,9 +106,6 @@ class FillingTest : public StationTest {
     for (auto& l : log) n += l == entry;
     return n;
   }
-
- private:
-  TempDir dir_;
 };
 
 }  // namespace fizz::test

@@ -16,12 +16,11 @@
 #include "platform/engine.h"
 #include "platform/sprite.h"
 #include "shell/NextScene.h"
-#include "support/station_fixture.h"
-#include "support/temp_dir.h"
+#include "support/rack_fixture.h"
 
 namespace fizz::test {
 
-class PackingTest : public StationTest {
+class PackingTest : public RackTest {
  protected:
   static constexpr const char* kSets[3] = {"Bottles/BottleSet1", "Bottles/BottleSet1 (1)", "Bottles/BottleSet1 (2)"};
   static constexpr const char* kBoxes[3] = {"Bottles/BottleSet1/Back", "Bottles/BottleSet1 (1)/Back (1)",
@@ -36,7 +35,7 @@ class PackingTest : public StationTest {
   static constexpr const char* kTrigger = "MiniGame2/Car/Loading Trigger";
 
   void SetUp() override {
-    StationTest::SetUp();
+    RackTest::SetUp();
     makeKeptRack();
   }
 
@@ -45,11 +44,8 @@ class PackingTest : public StationTest {
   // the first set at its capping place with its animation on, the other two
   // hidden, boxes hidden; then hidden as the level selection hides it.
   void makeKeptRack() {
-    const std::string file = dir_.write("rack.json", R"({"objects": [{"prefab": "scenes/prefabs/bottle_rack.json"}]})");
-    ASSERT_TRUE(e().load({"Rack", file, SceneRequest::When::Now}));
+    ASSERT_NO_FATAL_FAILURE(keepRackPrefab());
     SceneObject& rack = need("Bottles");
-    e().keepAcrossLoads(rack);
-    NextScene::bottlesDuplicate = &rack;
     rack.transform().setPosition({9.12f, 0, 0});
     SceneObject& set1 = need(kSets[0]);
     set1.transform().setLocalPosition({0.22f, -1.05f, 0});
@@ -126,9 +122,6 @@ class PackingTest : public StationTest {
     for (int& x : v) x += by;
     return v;
   }
-
- private:
-  TempDir dir_;
 };
 
 }  // namespace fizz::test

@@ -92,6 +92,13 @@ struct AdNetwork::Core {
 
   std::thread worker;
 
+  // One guarded field, read under the lock.
+  template <class T>
+  T locked(T Core::*field) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return this->*field;
+  }
+
   void schedule(float delay, std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(mutex);
     jobs.push_back({clock + delay, order++, generation, std::move(fn)});
@@ -205,68 +212,76 @@ void startLoad(const std::shared_ptr<Core>& core, Ad& self, AdState& st, const A
   });
 }
 
-class StandInBanner : public BannerAd, public std::enable_shared_from_this<StandInBanner> {
+// A job that runs one of the ad's events, unless the ad is destroyed by then.
+template <class Ad, class Event>
+std::function<void()> emitJob(std::weak_ptr<Ad> weak, Event event) {
+  return [weak, event] {
+    if (auto ad = weak.lock(); ad && !ad->state.destroyed) ((*ad).*event).emit();
+  };
+}
+
+// What every stand-in ad object `Self` of the game's ad class `Base` shares.
+template <class Self, class Base, AdKind kKind>
+class StandInAd : public Base, public std::enable_shared_from_this<Self> {
  public:
-  StandInBanner(std::shared_ptr<Core> core, std::string unit) : core_(std::move(core)) {
-    state.kind = AdKind::Banner;
+  StandInAd(std::shared_ptr<Core> core, std::string unit) : core_(std::move(core)) {
+    state.kind = kKind;
     state.unit = std::move(unit);
   }
+  void LoadAd(const AdRequest& request) override { startLoad(core_, static_cast<Self&>(*this), state, request); }
+  AdState state;
+
+ protected:
+  std::shared_ptr<Core> core_;
+};
+
+class StandInBanner : public StandInAd<StandInBanner, BannerAd, AdKind::Banner> {
+ public:
+  using StandInAd::StandInAd;
   void Show() override { visible_ = true; }
   void Hide() override { visible_ = false; }
-  void LoadAd(const AdRequest& request) override { startLoad(core_, *this, state, request); }
   void Destroy() override {
     state.destroyed = true;
     state.loaded = false;
   }
   bool shownNow() const { return visible_ && state.loaded && !state.destroyed; }
-  AdState state;
 
  private:
-  std::shared_ptr<Core> core_;
   bool visible_ = true;  // a banner shows once loaded unless hidden
 };
 
-class StandInInterstitial : public InterstitialAd, public std::enable_shared_from_this<StandInInterstitial> {
+// A full-screen ad: destroying it while it shows ends the show.
+template <class Self, class Base, AdKind kKind>
+class FullScreenStandIn : public StandInAd<Self, Base, kKind> {
  public:
-  StandInInterstitial(std::shared_ptr<Core> core, std::string unit) : core_(std::move(core)) {
-    state.kind = AdKind::Interstitial;
-    state.unit = std::move(unit);
+  using StandInAd<Self, Base, kKind>::StandInAd;
+  bool IsLoaded() const override { return this->state.loaded && !this->state.destroyed; }
+  void Destroy() override {
+    this->state.destroyed = true;
+    this->state.loaded = false;
+    auto& core = *this->core_;
+    if (core.showingAd && core.shown.ad.lock().get() == static_cast<void*>(static_cast<Self*>(this)))
+      core.endShow(false);
   }
-  bool IsLoaded() const override { return state.loaded && !state.destroyed; }
-  void LoadAd(const AdRequest& request) override { startLoad(core_, *this, state, request); }
+};
+
+class StandInInterstitial : public FullScreenStandIn<StandInInterstitial, InterstitialAd, AdKind::Interstitial> {
+ public:
+  using FullScreenStandIn::FullScreenStandIn;
   void Show() override {
     if (!IsLoaded() || core_->showingAd) return;
     state.loaded = false;  // an ad shows once
     std::weak_ptr<StandInInterstitial> weak = shared_from_this();
     auto core = core_;
-    core_->show(AdKind::Interstitial, state.unit, weak, [core, weak] {
-      core->schedule(0, [weak] {
-        if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdClosed.emit();
-      });
-    });
-    core_->schedule(0, [weak] {
-      if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdOpening.emit();
-    });
+    core_->show(AdKind::Interstitial, state.unit, weak,
+                [core, weak] { core->schedule(0, emitJob(weak, &StandInInterstitial::OnAdClosed)); });
+    core_->schedule(0, emitJob(weak, &StandInInterstitial::OnAdOpening));
   }
-  void Destroy() override {
-    state.destroyed = true;
-    state.loaded = false;
-    if (core_->showingAd && core_->shown.ad.lock().get() == static_cast<void*>(this)) core_->endShow(false);
-  }
-  AdState state;
-
- private:
-  std::shared_ptr<Core> core_;
 };
 
-class StandInRewarded : public RewardedAd, public std::enable_shared_from_this<StandInRewarded> {
+class StandInRewarded : public FullScreenStandIn<StandInRewarded, RewardedAd, AdKind::Rewarded> {
  public:
-  StandInRewarded(std::shared_ptr<Core> core, std::string unit) : core_(std::move(core)) {
-    state.kind = AdKind::Rewarded;
-    state.unit = std::move(unit);
-  }
-  bool IsLoaded() const override { return state.loaded && !state.destroyed; }
-  void LoadAd(const AdRequest& request) override { startLoad(core_, *this, state, request); }
+  using FullScreenStandIn::FullScreenStandIn;
   void Show() override {
     if (state.destroyed) return;
     std::weak_ptr<StandInRewarded> weak = shared_from_this();
@@ -292,12 +307,8 @@ class StandInRewarded : public RewardedAd, public std::enable_shared_from_this<S
         std::lock_guard<std::mutex> lock(core->mutex);
         after = core->config.rewardAfterClose;
       }
-      auto reward = [weak] {
-        if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnUserEarnedReward.emit();
-      };
-      auto closed = [weak] {
-        if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdClosed.emit();
-      };
+      auto reward = emitJob(weak, &StandInRewarded::OnUserEarnedReward);
+      auto closed = emitJob(weak, &StandInRewarded::OnAdClosed);
       // Watched to the close button: the reward is earned.
       if (after) {
         core->schedule(0, closed);
@@ -307,19 +318,8 @@ class StandInRewarded : public RewardedAd, public std::enable_shared_from_this<S
         core->schedule(0, closed);
       }
     });
-    core_->schedule(0, [weak] {
-      if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdOpening.emit();
-    });
+    core_->schedule(0, emitJob(weak, &StandInRewarded::OnAdOpening));
   }
-  void Destroy() override {
-    state.destroyed = true;
-    state.loaded = false;
-    if (core_->showingAd && core_->shown.ad.lock().get() == static_cast<void*>(this)) core_->endShow(false);
-  }
-  AdState state;
-
- private:
-  std::shared_ptr<Core> core_;
 };
 
 }  // namespace
@@ -377,10 +377,7 @@ void AdNetwork::configure(const AdNetworkConfig& in, std::string* problems) {
   if (problems) *problems = said;
 }
 
-AdNetworkConfig AdNetwork::config() const {
-  std::lock_guard<std::mutex> lock(core_->mutex);
-  return core_->config;
-}
+AdNetworkConfig AdNetwork::config() const { return core_->locked(&Core::config); }
 
 void AdNetwork::Initialize(std::function<void()> onComplete) {
   float delay;
@@ -426,35 +423,17 @@ std::shared_ptr<RewardedAd> AdNetwork::CreateRewarded(const std::string& unit) {
   return std::make_shared<StandInRewarded>(core_, unit);
 }
 
-std::vector<AdRequestRecord> AdNetwork::requests() const {
-  std::lock_guard<std::mutex> lock(core_->mutex);
-  return core_->requests;
-}
+std::vector<AdRequestRecord> AdNetwork::requests() const { return core_->locked(&Core::requests); }
 
-int AdNetwork::initializations() const {
-  std::lock_guard<std::mutex> lock(core_->mutex);
-  return core_->initializations;
-}
+int AdNetwork::initializations() const { return core_->locked(&Core::initializations); }
 
-bool AdNetwork::mediationConsent() const {
-  std::lock_guard<std::mutex> lock(core_->mutex);
-  return core_->consent;
-}
+bool AdNetwork::mediationConsent() const { return core_->locked(&Core::consent); }
 
-bool AdNetwork::mediationConsentSet() const {
-  std::lock_guard<std::mutex> lock(core_->mutex);
-  return core_->consentSet;
-}
+bool AdNetwork::mediationConsentSet() const { return core_->locked(&Core::consentSet); }
 
-bool AdNetwork::pauseAppWhileShowing() const {
-  std::lock_guard<std::mutex> lock(core_->mutex);
-  return core_->pauseWhileShowing;
-}
+bool AdNetwork::pauseAppWhileShowing() const { return core_->locked(&Core::pauseWhileShowing); }
 
-int AdNetwork::eventsDelivered() const {
-  std::lock_guard<std::mutex> lock(core_->mutex);
-  return core_->delivered;
-}
+int AdNetwork::eventsDelivered() const { return core_->locked(&Core::delivered); }
 
 std::string AdNetwork::showing() const { return core_->showingAd ? adKindName(core_->shown.kind) : ""; }
 std::string AdNetwork::showingUnit() const { return core_->showingAd ? core_->shown.unit : ""; }

@@ -82,12 +82,12 @@ class AdEvent {
 enum class AdSize { SmartBanner };  // the full width of the screen
 enum class AdPosition { Top, Bottom };
 
-// The operations not every stand-in needs (a test's fake ad) do nothing by default.
-class BannerAd {
+// What the three ad objects share. The operations not every stand-in needs
+// (a test's fake ad) do nothing by default.
+class AdObject {
  public:
-  virtual ~BannerAd() = default;
+  virtual ~AdObject() = default;
   virtual void Show() = 0;
-  virtual void Hide() = 0;
   virtual void LoadAd(const AdRequest& /*request*/) {}
   virtual void Destroy() {}
 
@@ -95,38 +95,28 @@ class BannerAd {
   AdEvent<const std::string&> OnAdFailedToLoad;  // the network's message
   AdEvent<> OnAdOpening;
   AdEvent<> OnAdClosed;
+};
+
+class BannerAd : public AdObject {
+ public:
+  virtual void Hide() = 0;
+
   AdEvent<> OnAdLeavingApplication;
 };
 
-class InterstitialAd {
+class InterstitialAd : public AdObject {
  public:
-  virtual ~InterstitialAd() = default;
   virtual bool IsLoaded() const = 0;
-  virtual void Show() = 0;
-  virtual void LoadAd(const AdRequest& /*request*/) {}
-  virtual void Destroy() {}
 
-  AdEvent<> OnAdLoaded;
-  AdEvent<const std::string&> OnAdFailedToLoad;
-  AdEvent<> OnAdOpening;
-  AdEvent<> OnAdClosed;
   AdEvent<> OnAdLeavingApplication;
 };
 
-class RewardedAd {
+class RewardedAd : public AdObject {
  public:
-  virtual ~RewardedAd() = default;
   virtual bool IsLoaded() const = 0;
-  virtual void Show() = 0;
-  virtual void LoadAd(const AdRequest& /*request*/) {}
-  virtual void Destroy() {}
 
-  AdEvent<> OnAdLoaded;
-  AdEvent<const std::string&> OnAdFailedToLoad;
-  AdEvent<> OnAdOpening;
   AdEvent<const std::string&> OnAdFailedToShow;
   AdEvent<> OnUserEarnedReward;
-  AdEvent<> OnAdClosed;
 };
 
 }  // namespace fizz
