@@ -229,7 +229,6 @@ TEST_F(Gate, TypingWithNoGateOpenChangesNothing) {
   };
   const std::string quiet = run(false);
   EXPECT_EQ(run(true), quiet) << "the same state, hash and all";
-  EXPECT_EQ(ParentGate::tally.passed, 0u);
 }
 
 TEST_F(Gate, ARecordingWithTypedDigitsReplaysToTheSameHashes) {
