@@ -166,7 +166,8 @@ TEST_F(Gate, TypedDigitsCountAsTheKeysShowingThem) {
        [](Gate& t) {
          const std::vector<int> code = t.gate().code();
          for (int i = 0; i < 2; ++i)
-           t.click("Prompts/Parent Gate/Card/Key " + std::to_string(t.gate().keyOf(code[static_cast<std::size_t>(i)]) + 1));
+           t.click("Prompts/Parent Gate/Card/Key " +
+                   std::to_string(t.gate().keyOf(code[static_cast<std::size_t>(i)]) + 1));
          t.type({code[2], code[3]});
        },
        true, false},
@@ -247,7 +248,8 @@ TEST_F(Gate, ARecordingWithTypedDigitsReplaysToTheSameHashes) {
     };
     send({{"cmd", "load"}, {"scene", "Main Menu"}});
     send({{"cmd", "step"}, {"frames", 2}});
-    send({{"cmd", "tap"}, {"screen", {screenOfUi("Prompts/Privacy Panel/Card/Okay").x, screenOfUi("Prompts/Privacy Panel/Card/Okay").y}}});
+    const Vec2 okay = screenOfUi("Prompts/Privacy Panel/Card/Okay");
+    send({{"cmd", "tap"}, {"screen", {okay.x, okay.y}}});
     send({{"cmd", "step"}, {"frames", 90}});
     const Vec2 shield = screenOfUi("Prompts/Privacy Button");
     send({{"cmd", "tap"}, {"screen", {shield.x, shield.y}}});

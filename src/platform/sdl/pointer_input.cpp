@@ -18,7 +18,8 @@ int PointerInput::digitOf(const SDL_Keysym& k) {
   if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return static_cast<int>(k.sym - SDLK_0);
   if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return static_cast<int>(k.sym - SDLK_KP_1) + 1;
   if (k.sym == SDLK_KP_0) return 0;
-  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9) return static_cast<int>(k.scancode - SDL_SCANCODE_1) + 1;
+  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9)
+    return static_cast<int>(k.scancode - SDL_SCANCODE_1) + 1;
   if (k.scancode == SDL_SCANCODE_0) return 0;
   return -1;
 }
