@@ -1,11 +1,14 @@
 // The monkey: seeded random play through the driver, in process, over every
-// scene in turn. Taps, drags, presses, moves, releases, back keys, waits,
-// queries and scene loads, each one driver line. It stops with exit 1 at the
-// first error reply, error log line or reply slower than 5 s, and at a scene
-// it cannot leave (ten back keys, two seconds apart, that change nothing);
-// a crash or sanitizer report ends the process on its own.
+// scene in turn (or one scene, --scene). Taps, drags, presses, moves,
+// releases, back keys, typed digits, waits, queries and scene loads, each
+// one driver line. It stops with exit 1 at the first error reply, error log
+// line or reply slower than 5 s, at a scene it cannot leave (ten back keys,
+// two seconds apart, that change nothing), and when the parent gate is
+// passed (random input must never get through it); with --gate-opens N also
+// when the gate was opened fewer than N times. A crash or sanitizer report
+// ends the process on its own.
 //
-//   fizz_monkey --events N --seed S [--quiet]
+//   fizz_monkey --events N --seed S [--scene NAME] [--gate-opens N] [--quiet]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ads/ParentGate.h"
 #include "automation/driver.h"
 #include "game.h"
 #include "platform/log.h"
@@ -34,6 +38,8 @@ struct Options {
   long long events = 10000;
   std::uint64_t seed = 1;
   bool quiet = false;
+  std::string scene;         // "": every scene in turn
+  long long gateOpens = 0;   // the parent gate must open at least this often
 };
 
 class Monkey {
@@ -44,6 +50,7 @@ class Monkey {
   int run() {
     const auto& scenes = e_.sceneList();
     if (scenes.empty()) return fail("no scenes in the scene list");
+    if (!o_.scene.empty()) return runOne();
     const long long share = std::max<long long>(1, o_.events / static_cast<long long>(scenes.size()));
     const auto start = Clock::now();
     for (std::size_t i = 0; events_ < o_.events; i = (i + 1) % scenes.size()) {
@@ -53,16 +60,39 @@ class Monkey {
         if (!event()) return 1;
       if (!leave()) return 1;
     }
+    return finish(start);
+  }
+
+ private:
+  // One scene only: it is loaded again whenever play has left it.
+  int runOne() {
+    if (!e_.sceneEntry(o_.scene)) return fail("no scene \"" + o_.scene + "\" in the scene list");
+    const auto start = Clock::now();
+    while (events_ < o_.events) {
+      if (e_.sceneName() != o_.scene) {
+        if (held() && !send({{"cmd", "release"}})) return 1;
+        if (!send({{"cmd", "load"}, {"scene", o_.scene}})) return 1;
+      }
+      if (!event()) return 1;
+    }
+    return finish(start);
+  }
+
+  int finish(Clock::time_point start) {
+    const ParentGate::Tally gate = ParentGate::tally;
+    if (static_cast<long long>(gate.opened) < o_.gateOpens)
+      return fail("the parent gate opened " + std::to_string(gate.opened) + " times, fewer than the " +
+                  std::to_string(o_.gateOpens) + " asked for");
     const double secs = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("monkey: seed %llu: %lld events, %llu frames in %.1f s; nothing found\n",
                 static_cast<unsigned long long>(o_.seed), events_,
                 static_cast<unsigned long long>(e_.time().frameCount), secs);
     for (auto& [scene, n] : visits_) std::printf("  %-18s %lld events\n", scene.c_str(), n);
+    std::printf("  parent gate opened %llu times, never passed\n", static_cast<unsigned long long>(gate.opened));
     std::printf("  slowest reply %.3f s: %s\n", slowest_, slowestLine_.c_str());
     return 0;
   }
 
- private:
   static DriverOptions driverOptions(const Options& o) {
     DriverOptions d;
     d.seed = o.seed;
@@ -98,6 +128,11 @@ class Monkey {
       if (r_.range(0, 8) == 0) step["dt"] = 0.1;
       return send(step);
     }
+    if (k < 92) {  // one to four digit keys
+      std::string digits;
+      for (int n = r_.range(1, 5); n > 0; --n) digits += static_cast<char>('0' + r_.range(0, 10));
+      return send({{"cmd", "type"}, {"digits", digits}});
+    }
     if (k < 98) {
       static const char* queries[] = {"scene", "hint",   "tree",
                                       "hash",  "sounds", "prefs"};  // not "log": it takes the lines checked here
@@ -105,6 +140,7 @@ class Monkey {
     }
     const auto& scenes = e_.sceneList();
     if (held() && !send({{"cmd", "release"}})) return false;
+    if (!o_.scene.empty()) return send({{"cmd", "load"}, {"scene", o_.scene}});
     return send({{"cmd", "load"},
                  {"scene", scenes[static_cast<std::size_t>(r_.range(0, static_cast<int>(scenes.size())))].name}});
   }
@@ -141,6 +177,7 @@ class Monkey {
     if (j.contains("error")) return failed("an error reply", reply);
     for (const LogLine& l : Log::take())
       if (l.level == LogLevel::Error) return failed("an error line: " + l.text, reply);
+    if (ParentGate::tally.passed != 0) return failed("the parent gate was passed", reply);
     if (!o_.quiet && events_ % 100000 == 0)
       std::printf("monkey: %lld events, frame %llu, in \"%s\"\n", events_,
                   static_cast<unsigned long long>(e_.time().frameCount), e_.sceneName().c_str());
@@ -189,11 +226,17 @@ int main(int argc, char** argv) {
       o.events = std::strtoll(value(), &end, 10);
     } else if (a == "--seed") {
       o.seed = std::strtoull(value(), &end, 10);
+    } else if (a == "--gate-opens") {
+      o.gateOpens = std::strtoll(value(), &end, 10);
+      if (o.gateOpens < 0) end = nullptr;
+    } else if (a == "--scene") {
+      o.scene = value();
+      continue;
     } else if (a == "--quiet") {
       o.quiet = true;
       continue;
     } else {
-      std::fprintf(stderr, "usage: fizz_monkey --events N --seed S [--quiet]\n");
+      std::fprintf(stderr, "usage: fizz_monkey --events N --seed S [--scene NAME] [--gate-opens N] [--quiet]\n");
       return 2;
     }
     if (!end || *end || o.events < 1) {

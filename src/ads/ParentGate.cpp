@@ -11,6 +11,7 @@
 namespace fizz {
 
 Handle<ParentGate> ParentGate::instance;
+ParentGate::Tally ParentGate::tally;
 
 namespace {
 const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
@@ -48,6 +49,7 @@ bool ParentGate::ask(std::function<void()> passed, std::function<void()> cancell
   g->savedTimeScale_ = g->engine().time().timeScale;
   g->engine().setTimeScale(0);
   g->open_ = true;
+  ++tally.opened;
   g->newTask();
   g->show();
   return true;
@@ -90,6 +92,8 @@ int ParentGate::keyOf(int digit) const {
 }
 
 void ParentGate::frame() {
+  if (!open_) return;
+  for (int d : engine().input().typedDigits()) type(d);
   if (!open_ || waitLeft_ <= 0) return;
   waitLeft_ -= engine().time().unscaledDeltaTime;
   if (waitLeft_ <= 0) {
@@ -105,8 +109,19 @@ void ParentGate::lateFrame() {
 // Every key answers with a click (time stands still: no tween would move).
 void ParentGate::press(int key) {
   if (SoundSource* s = clickSource.get()) s->playOnce(clickSound);
-  if (!open_ || waitLeft_ > 0 || key < 0 || key >= static_cast<int>(keyDigits_.size())) return;
-  if (keyDigits_[static_cast<std::size_t>(key)] != code_[static_cast<std::size_t>(entered_)]) {
+  if (key < 0 || key >= static_cast<int>(keyDigits_.size())) return;
+  enter(keyDigits_[static_cast<std::size_t>(key)]);
+}
+
+void ParentGate::type(int digit) {
+  if (!open_) return;
+  if (SoundSource* s = clickSource.get()) s->playOnce(clickSound);
+  enter(digit);
+}
+
+void ParentGate::enter(int digit) {
+  if (!open_ || waitLeft_ > 0) return;
+  if (digit != code_[static_cast<std::size_t>(entered_)]) {
     if (++wrongTries_ >= kTries) {
       close(false);
       return;
@@ -135,6 +150,7 @@ void ParentGate::passForTests() {
 
 void ParentGate::close(bool passed) {
   open_ = false;
+  if (passed) ++tally.passed;
   waitLeft_ = 0;
   entered_ = 0;
   if (SceneObject* p = panel.get()) p->setActive(false);

@@ -1,13 +1,15 @@
 // ParentGate: a grown-up's check before anything leaves the game (the store
 // page) or changes an answer about ads (the privacy and consent panel opened
 // again). The task: tap four numbers that are written in words, on a keypad
-// whose keys change places at every try. A pre-reading child cannot read
+// whose keys change places at every try; the digit keys of a keyboard do
+// what the keypad's keys showing those digits do. A pre-reading child cannot read
 // the words; the refusal needs no reading (a big cross). A wrong key starts
 // a new task after a short wait; three wrong tries close the gate. Time
 // stands still while it is open. Its numbers come from the game's seeded
 // generator, so a replay sees the same gate.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,6 +28,13 @@ class ParentGate : public Script {
   static constexpr float kWrongWait = 1.5f;  // seconds (unscaled) before a new try after a wrong key
 
   static Handle<ParentGate> instance;
+
+  // Gates opened and passed in this process, passes for tests included (the
+  // monkey watches them; not game state, so neither hashed nor reset).
+  struct Tally {
+    std::uint64_t opened = 0, passed = 0;
+  };
+  static Tally tally;
 
   Handle<SceneObject> panel;              // the gate's panel, hidden while closed
   Handle<UiText> task;                    // "Tap seven, two, four, nine"
@@ -48,6 +57,8 @@ class ParentGate : public Script {
 
   // Buttons.
   void press(int key);
+  // A digit typed on a keyboard: the key showing it, or a wrong key when none does (0).
+  void type(int digit);
   void Cancel();
 
   static void describe(ClassBuilder<ParentGate>& c);
@@ -58,6 +69,7 @@ class ParentGate : public Script {
   void lateFrame() override;
 
  private:
+  void enter(int digit);
   void newTask();
   void show();
   void close(bool passed);

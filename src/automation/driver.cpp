@@ -274,6 +274,19 @@ void Driver::addBuiltins() {
     return frameReply(e);
   });
 
+  // Digit keys typed one a frame, as a player types them.
+  addCommand("type", [this, &e](const json& r) {
+    const std::string digits = needText(r, "digits");
+    if (digits.empty() || digits.size() > 64) fail("\"digits\" must hold 1 to 64 digits");
+    for (char ch : digits)
+      if (ch < '0' || ch > '9') fail("\"digits\" must hold only the digits 0 to 9");
+    for (char ch : digits) {
+      session_.digitKey(ch - '0');
+      runFrames(1, options_.dt);
+    }
+    return frameReply(e);
+  });
+
   addCommand("find", [&e](const json& r) {
     SceneObject* o = e.findPath(needText(r, "path"));
     if (!o) return json{{"found", false}};

@@ -120,12 +120,26 @@ void Session::backKey() {
   engine_.input().backKey();
 }
 
+void Session::digitKey(int digit) {
+  if (digit < 0 || digit > 9) return;
+  if (file_) {
+    flushFrames();
+    write({{"frame", nextFrame()}, {"input", "digit"}, {"digit", digit}});
+  }
+  engine_.input().digitKey(digit);
+}
+
 void Session::recordQueuedInput() {
   for (const PointerEvent& ev : engine_.input().queued()) {
     const char* kind = ev.kind == PointerEvent::Kind::Down ? "down" : (ev.kind == PointerEvent::Kind::Up ? "up" : "move");
     input(kind, &ev.screen);
   }
   if (engine_.input().backQueued()) input("back", nullptr);
+  if (file_)
+    for (int d : engine_.input().queuedDigits()) {
+      flushFrames();
+      write({{"frame", nextFrame()}, {"input", "digit"}, {"digit", d}});
+    }
 }
 
 std::string Session::apply(const json& op) {
@@ -282,6 +296,13 @@ bool Replayer::stepChecked() {
       const std::string kind = e["input"].is_string() ? e["input"].get<std::string>() : "";
       if (kind == "back") {
         session_.backKey();
+        continue;
+      }
+      if (kind == "digit") {
+        if (!e.contains("digit") || !e["digit"].is_number_integer() || e["digit"].get<long long>() < 0 ||
+            e["digit"].get<long long>() > 9)
+          return fail("\"digit\" must be a whole number from 0 to 9");
+        session_.digitKey(e["digit"].get<int>());
         continue;
       }
       Vec2 s{};

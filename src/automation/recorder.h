@@ -1,6 +1,6 @@
 // Session: the one path by which automation (the driver, the bot) and any
 // loop that wants a recording feed the game: pointer and back-key input,
-// the operations of actions.h, and frames with their frame time. It can
+// typed digits, the operations of actions.h, and frames with their frame time. It can
 // write all of that to a recording, play a recording back, and print the
 // state hash every N frames.
 //
@@ -13,6 +13,7 @@
 //   {"frame":31,"input":"down","screen":[750,500]}
 //   {"frame":31,"frames":1,"dt":0.016666668}
 //   {"frame":32,"input":"up","screen":[750,500]}      ("move" alike; "back" has no screen)
+//   {"frame":40,"input":"digit","digit":7}            (a digit key typed)
 // A recording starts from a new process: replay resets the process, seeds
 // the generator from the header, puts the settings and the window size back
 // and then applies every entry.
@@ -57,6 +58,8 @@ class Session {
   void pointerMove(Vec2 screen);
   void pointerUp(Vec2 screen);
   void backKey();
+  // A digit key, 0 to 9 (others are ignored and not recorded).
+  void digitKey(int digit);
   // Writes down the input another loop has already queued on the engine (a
   // window's event loop) as if it had come through the calls above.
   void recordQueuedInput();

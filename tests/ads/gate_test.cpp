@@ -1,15 +1,20 @@
 // The parent gate before the store page and before the privacy and consent
 // answers are opened again: the guarded action happens only once it is
-// passed, cancelling changes nothing, and neither random taps nor the bot
-// get through it.
+// passed, cancelling changes nothing, typed digits count as the keys showing
+// them, and neither random taps nor the bot get through it.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "ads/ConcentAndPolicy.h"
 #include "ads/ParentGate.h"
 #include "ads/RateUsScript.h"
 #include "ads_support.h"
 #include "automation/bot.h"
+#include "automation/driver.h"
 #include "automation/recorder.h"
+#include "automation/state_hash.h"
 #include "platform/random.h"
 #include "platform/ui.h"
 
@@ -51,6 +56,15 @@ class Gate : public AdsTest {
     ASSERT_TRUE(need("Prompts/Rate Us Pop Up").activeInHierarchy());
   }
   bool live(const std::string& path) { return need(path).activeInHierarchy(); }
+  // Types digits on the keyboard, one a frame.
+  void type(const std::vector<int>& digits) {
+    for (int d : digits) {
+      e().input().digitKey(d);
+      e().step(1.0f / 60);
+    }
+  }
+  int notFirst() { return gate().code()[0] % 9 + 1; }  // a digit on the keypad but not the code's first
+  std::string progress() { return need("Prompts/Parent Gate/Card/Progress").get<UiText>()->text; }
 };
 
 TEST_F(Gate, TheStoreOpensAndTheRatingIsStoredOnlyOnceTheGateIsPassed) {
@@ -138,6 +152,130 @@ TEST_F(Gate, AWrongKeyStartsANewTaskAfterAWaitThatIgnoresKeys) {
   EXPECT_TRUE(gate().isOpen());
   answer();  // the new task
   EXPECT_FALSE(gate().isOpen());
+}
+
+TEST_F(Gate, TypedDigitsCountAsTheKeysShowingThem) {
+  struct Case {
+    const char* why;
+    std::function<void(Gate&)> act;
+    bool passed, open;
+  };
+  const Case cases[] = {
+      {"the code typed", [](Gate& t) { t.type(t.gate().code()); }, true, false},
+      {"two keys tapped, two digits typed",
+       [](Gate& t) {
+         const std::vector<int> code = t.gate().code();
+         for (int i = 0; i < 2; ++i)
+           t.click("Prompts/Parent Gate/Card/Key " +
+                   std::to_string(t.gate().keyOf(code[static_cast<std::size_t>(i)]) + 1));
+         t.type({code[2], code[3]});
+       },
+       true, false},
+      {"a wrong digit",
+       [](Gate& t) {
+         t.type({t.notFirst()});
+         EXPECT_EQ(t.progress(), "...");
+       },
+       false, true},
+      {"0, which no key shows", [](Gate& t) { t.type({0}); }, false, true},
+      {"the code typed during the wait after a wrong digit",
+       [](Gate& t) {
+         const std::vector<int> code = t.gate().code();
+         t.type({t.notFirst()});
+         t.type(code);
+       },
+       false, true},
+      {"a wrong digit, then the new task typed after the wait",
+       [](Gate& t) {
+         t.type({t.notFirst()});
+         t.seconds(ParentGate::kWrongWait + 0.1f);
+         t.type(t.gate().code());
+       },
+       true, false},
+      {"three wrong digits, each after the wait",
+       [](Gate& t) {
+         for (int i = 0; i < ParentGate::kTries; ++i) {
+           t.type({t.notFirst()});
+           t.seconds(ParentGate::kWrongWait + 0.1f);
+         }
+       },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    menu();
+    bool passed = false, cancelled = false;
+    ASSERT_TRUE(ParentGate::ask([&] { passed = true; }, [&] { cancelled = true; }));
+    c.act(*this);
+    EXPECT_EQ(passed, c.passed) << c.why;
+    EXPECT_EQ(gate().isOpen(), c.open) << c.why;
+    EXPECT_EQ(cancelled, !c.passed && !c.open) << c.why;
+  }
+}
+
+TEST_F(Gate, TypingWithNoGateOpenChangesNothing) {
+  auto run = [&](bool typing) {
+    TearDown();
+    SetUp();
+    menu();
+    click("Prompts/Privacy Panel/Card/Okay");
+    for (int f = 0; f < 60; ++f) {
+      if (typing)
+        for (int d = 0; d <= 9; ++d) e().input().digitKey(d);
+      e().step(1.0f / 60);
+    }
+    EXPECT_FALSE(gate().isOpen());
+    return hashText(stateHash(e()));
+  };
+  const std::string quiet = run(false);
+  EXPECT_EQ(run(true), quiet) << "the same state, hash and all";
+}
+
+TEST_F(Gate, ARecordingWithTypedDigitsReplaysToTheSameHashes) {
+  const std::string file = ::testing::TempDir() + "gate_typed.jsonl";
+  std::vector<std::string> recorded, replayed;
+  std::string finalHash;
+  {
+    DriverOptions o;
+    o.hashEvery = 3;
+    Driver d(e(), [&](const std::string& l) { recorded.push_back(l); }, o);
+    std::string error;
+    ASSERT_TRUE(d.session().startRecording(file, error)) << error;
+    auto send = [&](const nlohmann::json& cmd) {
+      const nlohmann::json r = nlohmann::json::parse(d.handle(cmd.dump()));
+      ASSERT_FALSE(r.contains("error")) << cmd.dump() << " -> " << r.dump();
+    };
+    send({{"cmd", "load"}, {"scene", "Main Menu"}});
+    send({{"cmd", "step"}, {"frames", 2}});
+    const Vec2 okay = screenOfUi("Prompts/Privacy Panel/Card/Okay");
+    send({{"cmd", "tap"}, {"screen", {okay.x, okay.y}}});
+    send({{"cmd", "step"}, {"frames", 90}});
+    const Vec2 shield = screenOfUi("Prompts/Privacy Button");
+    send({{"cmd", "tap"}, {"screen", {shield.x, shield.y}}});
+    ASSERT_TRUE(gate().isOpen());
+    send({{"cmd", "type"}, {"digits", std::to_string(notFirst())}});  // a wrong try, then the wait
+    send({{"cmd", "step"}, {"frames", 100}});
+    std::string code;
+    for (int c : gate().code()) code += static_cast<char>('0' + c);
+    send({{"cmd", "type"}, {"digits", code}});
+    ASSERT_FALSE(gate().isOpen());
+    ASSERT_TRUE(live("Prompts/Privacy Panel")) << "passed: the panel opens again";
+    send({{"cmd", "step"}, {"frames", 10}});
+    finalHash = nlohmann::json::parse(d.handle(R"({"cmd":"hash"})"))["hash"];
+    d.session().stopRecording();
+  }
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("input":"digit")"), std::string::npos) << text;
+
+  Session s(e());
+  s.setHashEvery(3, [&](const std::string& l) { replayed.push_back(l); });
+  std::string error;
+  ASSERT_TRUE(s.replay(file, error)) << error;
+  EXPECT_EQ(replayed, recorded);
+  EXPECT_EQ(hashText(stateHash(e())), finalHash);
+  EXPECT_TRUE(live("Prompts/Privacy Panel"));
 }
 
 TEST_F(Gate, RandomTapsNeverPassIt) {

@@ -93,6 +93,39 @@ TEST_F(DriverReplay, a_replay_puts_back_the_settings_and_window_the_session_bega
   EXPECT_EQ(s.replayedFrames(), 1u);
 }
 
+TEST_F(DriverReplay, input_a_window_queued_is_written_down_with_its_typed_digits_in_order) {
+  const std::string file = (dir().path() / "window.jsonl").string();
+  {
+    Session s(e());
+    std::string error;
+    ASSERT_TRUE(s.startRecording(file, error)) << error;
+    s.apply({{"op", "loadNow"}, {"scene", "Main Menu"}});
+    e().input().pointerDown({10, 20});
+    e().input().digitKey(4);
+    e().input().digitKey(0);
+    e().input().backKey();
+    s.recordQueuedInput();
+    s.step(1.0f / 60);
+  }
+  std::ifstream in(file);
+  std::vector<json> inputs;
+  for (std::string line; std::getline(in, line);)
+    if (json j = json::parse(line); j.contains("input")) inputs.push_back(j);
+  ASSERT_EQ(inputs.size(), 4u);
+  EXPECT_EQ(inputs[0]["input"], "down");
+  EXPECT_EQ(inputs[1]["input"], "back");
+  EXPECT_EQ(inputs[2], (json{{"frame", 1}, {"input", "digit"}, {"digit", 4}}));
+  EXPECT_EQ(inputs[3]["digit"], 0);
+
+  newProcess();
+  Session s(e());
+  Replayer r(s);
+  ASSERT_TRUE(r.open(file)) << r.error();
+  ASSERT_TRUE(r.stepFrame()) << r.error();
+  EXPECT_EQ(e().input().typedDigits(), (std::vector<int>{4, 0}));
+  EXPECT_TRUE(e().input().backKeyDown());
+}
+
 TEST_F(DriverReplay, a_play_loop_can_replay_one_frame_at_a_time) {
   const std::string file = (dir().path() / "loop.jsonl").string();
   {
@@ -140,6 +173,9 @@ TEST_F(DriverReplay, a_damaged_recording_stops_with_the_file_line_and_reason) {
       {"frames out of order", "HEADER\n{\"frame\":5,\"frames\":1,\"dt\":0.1}", ":2: entry for frame 5"},
       {"unknown input", "HEADER\n{\"frame\":1,\"input\":\"wiggle\",\"screen\":[1,1]}", ":2: unknown input"},
       {"input without a point", "HEADER\n{\"frame\":1,\"input\":\"down\"}", ":2: \"screen\" must be [x, y]"},
+      {"a digit out of range", "HEADER\n{\"frame\":1,\"input\":\"digit\",\"digit\":12}",
+       ":2: \"digit\" must be a whole number from 0 to 9"},
+      {"a digit without its digit", "HEADER\n{\"frame\":1,\"input\":\"digit\"}", ":2: \"digit\" must be"},
       {"an operation that cannot be done", "HEADER\n{\"frame\":1,\"op\":{\"op\":\"load\",\"scene\":\"Nowhere\"}}",
        ":2: no scene \"Nowhere\""},
       {"a negative frame time", "HEADER\n{\"frame\":1,\"frames\":2,\"dt\":-1}", ":2: \"dt\" must be"},

@@ -184,6 +184,41 @@ TEST(PointerInput, EscapeAndTheSystemBackKeyAreTheBackKey) {
   EXPECT_FALSE(in.backKeyDown()) << "a held key's repeats are not presses";
 }
 
+TEST(PointerInput, DigitKeysOfTheRowAndTheKeypadAreTypedDigitsInOrder) {
+  struct Case {
+    SDL_Keycode key;
+    SDL_Scancode scan;
+    int digit;  // -1: not a digit
+  } cases[] = {{SDLK_0, SDL_SCANCODE_0, 0},
+               {SDLK_7, SDL_SCANCODE_7, 7},
+               {SDLK_KP_0, SDL_SCANCODE_KP_0, 0},
+               {SDLK_KP_9, SDL_SCANCODE_KP_9, 9},
+               {SDLK_AMPERSAND, SDL_SCANCODE_1, 1},  // a layout with symbols on the number row
+               {SDLK_a, SDL_SCANCODE_A, -1},
+               {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, -1}};
+  for (const auto& c : cases) {
+    Input in;
+    PointerInput p;
+    SDL_Event e = key(c.key);
+    e.key.keysym.scancode = c.scan;
+    EXPECT_EQ(p.handle(e, in), c.digit >= 0) << SDL_GetKeyName(c.key);
+    in.beginFrame();
+    EXPECT_EQ(in.typedDigits(), c.digit >= 0 ? std::vector<int>{c.digit} : std::vector<int>{})
+        << SDL_GetKeyName(c.key);
+    EXPECT_FALSE(in.backKeyDown());
+  }
+  Input in;
+  PointerInput p;
+  for (SDL_Keycode k : {SDLK_3, SDLK_1, SDLK_3}) p.handle(key(k), in);
+  SDL_Event repeat = key(SDLK_4);
+  repeat.key.repeat = 1;
+  p.handle(repeat, in);
+  in.beginFrame();
+  EXPECT_EQ(in.typedDigits(), (std::vector<int>{3, 1, 3})) << "in order; a held key's repeats are not typed";
+  in.beginFrame();
+  EXPECT_TRUE(in.typedDigits().empty()) << "typed digits last one frame";
+}
+
 TEST_F(SdlTest, ThePlayLoopsWindowMapsTheMouseToTheSameCollider) {
   writeProject({{"Targets", std::string(R"({"objects": [)") + cameraObject() + kTargets + "]}"}});
   registerGameScripts();

@@ -12,6 +12,18 @@ void PointerInput::setGeometry(Vec2 points, Vec2 pixels) {
   if (pixels.x >= 1 && pixels.y >= 1) pixels_ = pixels;
 }
 
+// The digit of a key: the digit's key code, the keypad's digits, or the
+// number row by position (layouts that need shift there for digits).
+int PointerInput::digitOf(const SDL_Keysym& k) {
+  if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return static_cast<int>(k.sym - SDLK_0);
+  if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return static_cast<int>(k.sym - SDLK_KP_1) + 1;
+  if (k.sym == SDLK_KP_0) return 0;
+  if (k.scancode >= SDL_SCANCODE_1 && k.scancode <= SDL_SCANCODE_9)
+    return static_cast<int>(k.scancode - SDL_SCANCODE_1) + 1;
+  if (k.scancode == SDL_SCANCODE_0) return 0;
+  return -1;
+}
+
 Vec2 PointerInput::fromPoints(float x, float y) const {
   const float sx = pixels_.x / points_.x, sy = pixels_.y / points_.y;
   return {x * sx, pixels_.y - y * sy};
@@ -85,6 +97,10 @@ bool PointerInput::handle(const SDL_Event& e, Input& input) {
       if (e.key.repeat) return false;
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         input.backKey();
+        return true;
+      }
+      if (const int d = digitOf(e.key.keysym); d >= 0) {
+        input.digitKey(d);
         return true;
       }
       return false;

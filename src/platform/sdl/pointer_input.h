@@ -1,8 +1,9 @@
 // PointerInput: SDL's mouse and touch events as the core's one pointer, in
-// screen pixels with the origin bottom left, and Escape or the system back
-// key as the back key. Mouse positions come in window points and touches
-// in fractions of the window; both are mapped to the drawable's pixels, so
-// a high-density screen and any window shape hit the same spot.
+// screen pixels with the origin bottom left, Escape or the system back key
+// as the back key, and the digit keys as typed digits. Mouse positions come
+// in window points and touches in fractions of the window; both are mapped
+// to the drawable's pixels, so a high-density screen and any window shape
+// hit the same spot.
 //
 //   event                                   | pointer
 //   ----------------------------------------+------------------------------
@@ -11,6 +12,7 @@
 //   first finger down / motion / up         | down / move / up
 //   another finger while one is down        | ignored
 //   Escape, AC Back (key down, no repeat)   | back key
+//   0-9, keypad 0-9 (key down, no repeat)   | a typed digit
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "platform/math.h"
 
 union SDL_Event;
+struct SDL_Keysym;
 
 namespace fizz {
 
@@ -26,7 +29,7 @@ class PointerInput {
  public:
   // Window size in points (SDL_GetWindowSize) and the drawable in pixels.
   void setGeometry(Vec2 points, Vec2 pixels);
-  // Feeds one event; true when it was pointer or back-key input.
+  // Feeds one event; true when it was pointer, back-key or digit input.
   bool handle(const SDL_Event& event, Input& input);
   // Queues the motion held back since the last event (moves within a
   // frame collapse to the latest); call once after polling.
@@ -39,6 +42,8 @@ class PointerInput {
   // Window fraction (touch) -> screen pixel.
   Vec2 fromFraction(float x, float y) const;
   bool held() const { return held_; }
+  // 0 to 9 for a digit key (the number row or the keypad), else -1.
+  static int digitOf(const SDL_Keysym& key);
 
  private:
   Vec2 points_{1500, 1000};
