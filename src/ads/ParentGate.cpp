@@ -25,6 +25,7 @@ void ParentGate::describe(ClassBuilder<ParentGate>& c) {
   c.field("clickSource", &ParentGate::clickSource);
   c.field("clickSound", &ParentGate::clickSound);
   c.method("press", &ParentGate::press);
+  c.method("missed", &ParentGate::missed);
   c.method("Cancel", &ParentGate::Cancel);
   c.state("instance", &ParentGate::instance);
 }
@@ -111,6 +112,12 @@ void ParentGate::press(int key) {
   if (SoundSource* s = clickSource.get()) s->playOnce(clickSound);
   if (key < 0 || key >= static_cast<int>(keyDigits_.size())) return;
   enter(keyDigits_[static_cast<std::size_t>(key)]);
+}
+
+void ParentGate::missed() {
+  if (!open_) return;
+  if (SoundSource* s = clickSource.get()) s->playOnce(clickSound);
+  enter(0);  // 0 is in no code
 }
 
 void ParentGate::type(int digit) {

@@ -59,6 +59,9 @@ class ParentGate : public Script {
   void press(int key);
   // A digit typed on a keyboard: the key showing it, or a wrong key when none does (0).
   void type(int digit);
+  // A tap on the card beside the keys: a wrong key, so taps at random
+  // (a child's) end the try long before four right keys come together.
+  void missed();
   void Cancel();
 
   static void describe(ClassBuilder<ParentGate>& c);

@@ -154,6 +154,22 @@ TEST_F(Gate, AWrongKeyStartsANewTaskAfterAWaitThatIgnoresKeys) {
   EXPECT_FALSE(gate().isOpen());
 }
 
+TEST_F(Gate, ATapOnTheCardBesideTheKeysIsAWrongKey) {
+  menu();
+  ASSERT_TRUE(ParentGate::ask([] {}));
+  const Rect card = need("Prompts/Parent Gate/Card").get<UiRect>()->canvasRect();
+  const Viewport vp = e().viewport();
+  const float s = vp.width / kCanvasWidth;
+  const Vec2 besideTheKeys{vp.x + (card.x + card.w * 0.08f) * s, vp.y + (card.y + card.h * 0.5f) * s};
+  for (int i = 0; i < ParentGate::kTries - 1; ++i) {
+    touch(besideTheKeys);
+    EXPECT_TRUE(gate().isOpen()) << "try " << i + 1 << " of " << ParentGate::kTries;
+    seconds(ParentGate::kWrongWait + 0.1f);
+  }
+  touch(besideTheKeys);
+  EXPECT_FALSE(gate().isOpen()) << "the last wrong try closes it";
+}
+
 TEST_F(Gate, TypedDigitsCountAsTheKeysShowingThem) {
   struct Case {
     const char* why;
