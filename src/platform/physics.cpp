@@ -125,7 +125,7 @@ struct Physics::Impl {
     const Vec3 center = t.worldMatrix().transformPoint({c.offset.x, c.offset.y, 0});
     if (!isFinite(center) || !std::isfinite(angle)) return false;
     e.xf.Set(b2Vec2(center.x, center.y), angle);
-    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+    if (auto* box = kindCast<BoxCollider>(&c)) {
       const float hx = std::fabs(box->size.x * s.x) * 0.5f, hy = std::fabs(box->size.y * s.y) * 0.5f;
       if (!std::isfinite(hx) || !std::isfinite(hy) || hx < kMinExtent || hy < kMinExtent) return false;
       e.circle = false;
@@ -134,7 +134,7 @@ struct Physics::Impl {
       e.poly.SetAsBox(hx, hy);
       return true;
     }
-    if (auto* circ = dynamic_cast<CircleCollider*>(&c)) {
+    if (auto* circ = kindCast<CircleCollider>(&c)) {
       const float r = std::fabs(circ->radius) * std::fmax(std::fabs(s.x), std::fabs(s.y));
       if (!std::isfinite(r) || r < kMinExtent || circ->radius <= 0) return false;
       e.circle = true;
@@ -185,7 +185,7 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
       if (isFinite(p)) o.transform().setPosition(p);
     }
     for (auto& c : o.components())
-      if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled()) colliders.push_back(col);
+      if (auto* col = kindCast<Collider>(c.get()); col && col->enabled()) colliders.push_back(col);
   };
   for (const auto& root : engine.roots()) forEachLive(*root, visit);
 
