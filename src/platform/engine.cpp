@@ -53,6 +53,10 @@ Engine::Engine(EngineConfig config)
   }();
   (void)loadersRegistered;
   gCurrent = this;
+  // Room for the touches and the scripts of a busy frame, so the first one
+  // in play does not grow them.
+  scratchTouches_.reserve(64);
+  scratchTouchScripts_.reserve(16);
   if (config_.audio) {
     audio_ = config_.audio;
   } else {

@@ -4,14 +4,14 @@
 // timed and its heap allocations counted, per scene.
 //
 // A steady frame is one before which the recording holds nothing (no input,
-// no operation, no new run of frames) in a scene that has run for a second
-// already; the goal is no allocation in a steady frame of any scene. The
+// no operation, no new run of frames), that loads no scene, in a scene that
+// has run for a second already; the goal is no allocation in a steady frame of any scene. The
 // frames with an entry also pay for reading it (one JSON line), which is
 // why they are not counted as steady.
 //
 // FIZZ_REPLAY_ALLOCS=1 prints, for the first steady frames that allocate,
-// the scene and frame, so the allocator can be found under a debugger
-// (break in operator new on that frame).
+// the scene and frame and the call stack of every allocation (raw
+// addresses: `addr2line -i -f -C -e fizz_bench` names them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,16 +89,22 @@ void Replay(benchmark::State& state) {
       return;
     }
     std::string scene;
-    std::uint64_t sceneFrom = 0;
+    std::uint64_t sceneFrom = 0, loads = 0;
     for (;;) {
       const std::uint64_t frame = engine.time().frameCount + 1;
+      const bool steady = !entries.count(frame) && frame > sceneFrom + kSettleFrames;
+      if (tell && steady && told < 40) fizz::bench::traceAllocations(true);
       const std::uint64_t a0 = fizz::bench::allocationCount();
       const auto t0 = Clock::now();
       const bool more = replayer.stepFrame();
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       const std::uint64_t allocs = fizz::bench::allocationCount() - a0;
+      fizz::bench::traceAllocations(false);
+      bool shown = false;
       if (!more) break;
-      if (engine.sceneName() != scene) {
+      const bool changed = engine.sceneName() != scene || engine.scenesLoaded() != loads;
+      loads = engine.scenesLoaded();
+      if (changed) {
         scene = engine.sceneName();
         sceneFrom = frame;
       }
@@ -106,17 +112,21 @@ void Replay(benchmark::State& state) {
       f.ms.push_back(ms);
       all.push_back(ms);
       ++frames;
-      if (!entries.count(frame) && frame > sceneFrom + kSettleFrames) {
+      if (steady && !changed) {
         ++f.steadyFrames;
         f.steadyAllocs += allocs;
         if (allocs) {
           ++f.allocatingSteady;
-          if (tell && told++ < 40)
+          if (tell && told++ < 40) {
             std::fprintf(stderr, "steady frame %llu of \"%s\": %llu allocations\n",
                          static_cast<unsigned long long>(frame), scene.c_str(),
                          static_cast<unsigned long long>(allocs));
+            fizz::bench::printTracedAllocations();
+            shown = true;
+          }
         }
       }
+      if (!shown) fizz::bench::dropTracedAllocations();
     }
     if (!replayer.error().empty()) {
       state.SkipWithError(replayer.error().c_str());
