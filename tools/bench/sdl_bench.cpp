@@ -180,6 +180,9 @@ void DrawnReplay(benchmark::State& state) {
   fizz::registerGameScripts();
   struct Figures {
     std::vector<double> all, settled;  // settled: after the scene's first second
+    std::vector<double> step;          // the replayed step's part of each frame
+    int slow = 0, slowEarly = 0;       // frames over 8 ms; of them, in the scene's first second
+    double slowStepMs = 0, slowMs = 0;
   };
   std::map<std::string, Figures> scenes;
   std::vector<double> all;
@@ -195,7 +198,13 @@ void DrawnReplay(benchmark::State& state) {
       replayer = std::make_unique<fizz::Replayer>(*session);
       if (!replayer->open(FIZZ_REPLAY_FILE)) error = replayer->error();
     };
-    o.step = [&](fizz::Engine&, float) { return error.empty() && replayer->stepFrame(); };
+    double stepMs = 0;
+    o.step = [&](fizz::Engine&, float) {
+      const auto s0 = Clock::now();
+      const bool more = error.empty() && replayer->stepFrame();
+      stepMs = std::chrono::duration<double, std::milli>(Clock::now() - s0).count();
+      return more;
+    };
     fizz::PlayLoop loop(o);
     if (!loop.start(error) || !error.empty()) {
       state.SkipWithError(error.c_str());
@@ -214,7 +223,14 @@ void DrawnReplay(benchmark::State& state) {
       }
       Figures& f = scenes[scene];
       f.all.push_back(ms);
+      f.step.push_back(stepMs);
       if (++inScene > 60) f.settled.push_back(ms);
+      if (ms > 8) {
+        ++f.slow;
+        if (inScene <= 60) ++f.slowEarly;
+        f.slowMs += ms;
+        f.slowStepMs += stepMs;
+      }
       all.push_back(ms);
     }
     if (replayer && !replayer->error().empty()) {
@@ -223,9 +239,11 @@ void DrawnReplay(benchmark::State& state) {
     }
   }
   for (auto& [name, f] : scenes)
-    std::printf("drawn %-28s frames %6zu  p50 %6.2f ms  p99 %6.2f ms  settled p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
+    std::printf("drawn %-28s frames %6zu  p50 %6.2f ms  p99 %6.2f ms  settled p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms"
+                "  step p50 %5.2f ms  over 8 ms: %d (%d in the first second, step %.0f%% of their time)\n",
                 ("\"" + name + "\"").c_str(), f.all.size(), percentile(f.all, 0.5), percentile(f.all, 0.99),
-                percentile(f.settled, 0.5), percentile(f.settled, 0.99), percentile(f.settled, 1.0));
+                percentile(f.settled, 0.5), percentile(f.settled, 0.99), percentile(f.settled, 1.0),
+                percentile(f.step, 0.5), f.slow, f.slowEarly, f.slowMs > 0 ? 100 * f.slowStepMs / f.slowMs : 0.0);
   state.counters["frames"] = static_cast<double>(all.size());
   state.counters["p50_ms"] = percentile(all, 0.5);
   state.counters["p99_ms"] = percentile(all, 0.99);
