@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -86,7 +87,27 @@ struct Physics::Impl {
   };
 
   b2DynamicTree tree;
-  std::unordered_map<std::uint64_t, Entry> entries;
+  using Entries = std::unordered_map<std::uint64_t, Entry>;
+  Entries entries;
+  // Map nodes of colliders that went away, kept for the next ones that come
+  // (a collider shown or switched on), so that does not allocate.
+  std::vector<Entries::node_type> spare;
+
+  std::pair<Entries::iterator, bool> entryFor(std::uint64_t key) {
+    if (auto it = entries.find(key); it != entries.end()) return {it, false};
+    if (spare.empty()) return entries.try_emplace(key);
+    Entries::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = Entry{};
+    auto r = entries.insert(std::move(node));
+    return {r.position, true};
+  }
+  Entries::iterator drop(Entries::iterator it) {
+    auto next = std::next(it);
+    spare.push_back(entries.extract(it));
+    return next;
+  }
   std::vector<Entry*> frameOrder;
   std::vector<Entry*> triggers;  // the entries that query the tree
   std::vector<Collider*> colliders;
@@ -191,13 +212,13 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
 
   for (Collider* c : colliders) {
     const std::uint64_t key = keyOf(c->slotId());
-    auto [it, isNew] = m.entries.try_emplace(key);
+    auto [it, isNew] = m.entryFor(key);
     Impl::Entry& e = it->second;
     if (!m.buildShape(e, *c)) {
       Log::warnOnce("shape:" + c->object().path(),
                     "collider on \"" + c->object().path() + "\" has a degenerate or non-finite shape; it is ignored");
       if (e.proxy >= 0) m.tree.DestroyProxy(e.proxy);
-      m.entries.erase(it);
+      m.drop(it);
       continue;
     }
     e.collider = c;
@@ -216,7 +237,7 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
   for (auto it = m.entries.begin(); it != m.entries.end();) {
     if (it->second.seenFrame != m.frame) {
       if (it->second.proxy >= 0) m.tree.DestroyProxy(it->second.proxy);
-      it = m.entries.erase(it);
+      it = m.drop(it);
     } else {
       ++it;
     }
