@@ -35,7 +35,7 @@ struct Physics::Impl {
     bool body = false;
     b2PolygonShape poly;
     b2CircleShape round;
-    b2Transform xf;
+    b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
     float hx = 0, hy = 0;   // a box's half extents (its core, without Box2D's skin)
     std::size_t order = 0;  // scene order this frame
     std::uint64_t seenFrame = 0;
