@@ -95,7 +95,7 @@ class AnimationClips {
 class AnimationPlayer : public Component {
   FIZZ_COMPONENT(AnimationPlayer)
  public:
-  AnimationPlayer() = default;
+  AnimationPlayer() : Component(kKindAdvances) {}
   AnimationPlayer(const AnimationPlayer& other);  // shares the clip; starts afresh
 
   std::shared_ptr<const AnimationClip> clip;

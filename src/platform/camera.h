@@ -18,6 +18,8 @@ struct Viewport {
 class Camera : public Component {
   FIZZ_COMPONENT(Camera)
  public:
+  static constexpr unsigned kKind = kKindCamera;
+  Camera() : Component(kKindCamera) {}
   float orthographicSize = 3;  // half the view height in world units
   float aspect = 1.5f;
   Color background{0.55f, 0.82f, 0.95f, 1};

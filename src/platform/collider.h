@@ -12,15 +12,21 @@ namespace fizz {
 
 class Collider : public Component {
  public:
+  static constexpr unsigned kKind = kKindCollider;
   Vec2 offset{};
   bool isTrigger = false;
   // World-space shape check for the pointer.
   virtual bool containsPoint(Vec2 world) const = 0;
+
+ protected:
+  explicit Collider(unsigned shapeKind) : Component(kKindCollider | shapeKind) {}
 };
 
 class BoxCollider : public Collider {
   FIZZ_COMPONENT(BoxCollider)
  public:
+  static constexpr unsigned kKind = kKindBoxCollider;
+  BoxCollider() : Collider(kKindBoxCollider) {}
   Vec2 size{1, 1};
   bool containsPoint(Vec2 world) const override;
 };
@@ -28,6 +34,8 @@ class BoxCollider : public Collider {
 class CircleCollider : public Collider {
   FIZZ_COMPONENT(CircleCollider)
  public:
+  static constexpr unsigned kKind = kKindCircleCollider;
+  CircleCollider() : Collider(kKindCircleCollider) {}
   float radius = 0.5f;
   bool containsPoint(Vec2 world) const override;
 };
@@ -35,6 +43,8 @@ class CircleCollider : public Collider {
 class Body : public Component {
   FIZZ_COMPONENT(Body)
  public:
+  static constexpr unsigned kKind = kKindBody;
+  Body() : Component(kKindBody) {}
   float gravityScale = 1;
   Vec2 velocity{};
 };

@@ -7,7 +7,10 @@ namespace fizz {
 
 Component::Component() : id_(SlotTable::instance().add(this)) {}
 
-Component::Component(const Component& other) : id_(SlotTable::instance().add(this)), enabled_(other.enabled_) {}
+Component::Component(unsigned kinds) : id_(SlotTable::instance().add(this)), kinds_(kinds) {}
+
+Component::Component(const Component& other)
+    : id_(SlotTable::instance().add(this)), kinds_(other.kinds_), enabled_(other.enabled_) {}
 
 Component::~Component() { SlotTable::instance().remove(id_); }
 

@@ -14,6 +14,26 @@ class SceneObject;
 class Engine;
 struct RefMap;
 
+// What the frame's passes look for in a component, as bits set once by the
+// class's constructor (and kept by copies), so a pass tests a bit where it
+// would otherwise cast.
+enum ComponentKind : unsigned {
+  kKindScript = 1u << 0,
+  kKindSprite = 1u << 1,
+  kKindParticles = 1u << 2,
+  kKindCollider = 1u << 3,
+  kKindBoxCollider = 1u << 4,
+  kKindCircleCollider = 1u << 5,
+  kKindAdvances = 1u << 6,  // has per-frame work in advance()
+  kKindBody = 1u << 7,
+  kKindCamera = 1u << 8,
+  kKindCanvas = 1u << 9,
+  kKindUiRect = 1u << 10,
+  kKindUiImage = 1u << 11,
+  kKindUiText = 1u << 12,
+  kKindUiButton = 1u << 13,
+};
+
 class Component {
  public:
   Component();
@@ -24,6 +44,9 @@ class Component {
   SceneObject& object() const { return *owner_; }
   Engine& engine() const;
   SlotId slotId() const { return id_; }
+
+  unsigned kinds() const { return kinds_; }
+  bool hasKind(unsigned kind) const { return (kinds_ & kind) != 0; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
@@ -41,6 +64,7 @@ class Component {
   virtual void advance(float /*dt*/) {}
 
  protected:
+  explicit Component(unsigned kinds);
   virtual void onEnabledChanged() {}
   // The owning object entered (true) or left (false) the live hierarchy.
   virtual void onLiveChanged(bool /*live*/) {}
@@ -52,8 +76,16 @@ class Component {
   friend class Engine;
   SceneObject* owner_ = nullptr;
   SlotId id_;
+  unsigned kinds_ = 0;
   bool enabled_ = true;
 };
+
+// The component as T when its kind bits say it is one (T names its bit in
+// kKind), without a cast through the type information.
+template <class T>
+T* kindCast(Component* c) {
+  return c && c->hasKind(T::kKind) ? static_cast<T*>(c) : nullptr;
+}
 
 // Declares the boilerplate of a concrete component class.
 #define FIZZ_COMPONENT(Type)                                                      \

@@ -53,6 +53,10 @@ Engine::Engine(EngineConfig config)
   }();
   (void)loadersRegistered;
   gCurrent = this;
+  // Room for the touches and the scripts of a busy frame, so the first one
+  // in play does not grow them.
+  scratchTouches_.reserve(64);
+  scratchTouchScripts_.reserve(16);
   if (config_.audio) {
     audio_ = config_.audio;
   } else {
@@ -216,7 +220,7 @@ void Engine::collectScripts() {
   auto collect = [this](SceneObject& o) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
     for (auto& c : o.components())
-      if (auto* s = dynamic_cast<Script*>(c.get())) scratchScripts_.push_back(s);
+      if (c->hasKind(kKindScript)) scratchScripts_.push_back(static_cast<Script*>(c.get()));
   };
   for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], collect);
 }
@@ -276,7 +280,7 @@ void Engine::advanceComponents(float dt) {
   auto collect = [this](SceneObject& o) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
     for (auto& c : o.components())
-      if (c->enabled() && !dynamic_cast<Script*>(c.get())) scratchComponents_.push_back(c.get());
+      if (c->enabled() && c->hasKind(kKindAdvances)) scratchComponents_.push_back(c.get());
   };
   for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], collect);
   for (Component* c : scratchComponents_) c->advance(dt);

@@ -49,10 +49,10 @@ void Engine::buildDrawList() {
   auto collect = [&](SceneObject& o) {
     for (auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* s = dynamic_cast<Sprite*>(c.get())) {
+      if (auto* s = kindCast<Sprite>(c.get())) {
         entries.push_back({SortingLayers::indexOf(s->sortingLayer), s->sortingOrder, o.transform().position().z,
                            sceneOrder++, s});
-      } else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) {
+      } else if (auto* p = kindCast<ParticleEffect>(c.get())) {
         if (!p->particles().empty())
           entries.push_back({SortingLayers::indexOf(p->sortingLayer), p->sortingOrder, o.transform().position().z,
                              sceneOrder++, p});
@@ -69,7 +69,7 @@ void Engine::buildDrawList() {
   });
   const float pixelsPerUnit = cam && cam->orthographicSize > 0 ? vp.height / (2 * cam->orthographicSize) : 0;
   for (const WorldEntry& e : entries) {
-    if (auto* s = dynamic_cast<Sprite*>(e.what)) {
+    if (auto* s = kindCast<Sprite>(e.what)) {
       const float w = s->size.x, h = s->size.y;
       if (!(h > 0) || !(w > 0) || !std::isfinite(w) || !std::isfinite(h)) continue;
       const Mat4 m = s->object().transform().worldMatrix();
@@ -90,7 +90,7 @@ void Engine::buildDrawList() {
       item.pixelSize = {std::fabs(w * ls.x) * pixelsPerUnit, std::fabs(h * ls.y) * pixelsPerUnit};
       item.sourceId = s->object().slotId().index;
       drawList_->items.push_back(item);
-    } else if (auto* p = dynamic_cast<ParticleEffect*>(e.what)) {
+    } else if (auto* p = kindCast<ParticleEffect>(e.what)) {
       const std::uint32_t art = ArtTable::intern(p->art ? p->art.path : std::string_view("builtin:dot"));
       for (const Particle& pt : p->particles()) {
         const float r = pt.size * 0.5f;

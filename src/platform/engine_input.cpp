@@ -85,7 +85,7 @@ Collider* Engine::worldHit(Vec2 screen) const {
   auto consider = [&](SceneObject& o) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
     for (auto& c : o.components()) {
-      auto* col = dynamic_cast<Collider*>(c.get());
+      auto* col = kindCast<Collider>(c.get());
       if (!col || !col->enabled() || !col->containsPoint({w.x, w.y})) continue;
       const float z = o.transform().position().z;
       const auto rank = spriteRank(o);
@@ -111,7 +111,7 @@ void Engine::forEachRunnableScript(SceneObject& o, void (Script::*handler)()) {
   // A snapshot: a handler may add or remove scripts of this object.
   std::vector<Handle<Script>> list;
   for (auto& c : o.components())
-    if (auto* s = dynamic_cast<Script*>(c.get())) list.push_back(s);
+    if (auto* s = kindCast<Script>(c.get())) list.push_back(s);
   for (auto& h : list) {
     Script* s = h.get();
     if (s && s->enabled() && !s->object().pendingDestroy()) (s->*handler)();
@@ -176,7 +176,7 @@ void Engine::deliverTouches() {
       std::vector<Handle<Script>>& list = scratchTouchScripts_;  // keeps its capacity
       list.clear();
       for (auto& c : self->object().components())
-        if (auto* s = dynamic_cast<Script*>(c.get())) list.push_back(s);
+        if (auto* s = kindCast<Script>(c.get())) list.push_back(s);
       for (auto& h : list) {
         Script* s = h.get();
         Collider* o = (side == 0 ? t.b : t.a).get();

@@ -12,6 +12,7 @@
 
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/draw_list.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -181,6 +182,16 @@ bool Engine::buildScene(const std::string& file, const std::string& name) {
   pressed_ = nullptr;
   pressedButton_ = nullptr;
   pressActive_ = false;
+
+  // The art of every sprite and effect, hidden ones too, is named in the art
+  // table now, so one shown later does not allocate its entry mid-play.
+  auto internArt = [](SceneObject& o) {
+    for (auto& c : o.components()) {
+      if (auto* s = kindCast<Sprite>(c.get())) ArtTable::intern(s->art.path);
+      if (auto* p = kindCast<ParticleEffect>(c.get()); p && p->art) ArtTable::intern(p->art.path);
+    }
+  };
+  for (auto& r : built) forEachInTree(*r, internArt);
 
   // Every object is live before any awake runs, so awake can find them all.
   deferAwake_ = true;

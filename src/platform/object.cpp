@@ -41,7 +41,7 @@ void SceneObject::refreshLive(bool parentLive) {
       Component* c = components_[i].get();
       c->onLiveChanged(nowLive);
       if (nowLive && live_)
-        if (auto* s = dynamic_cast<Script*>(c)) engine_->awakeScript(*s);
+        if (auto* s = kindCast<Script>(c)) engine_->awakeScript(*s);
     }
   }
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshLive(live_);
@@ -111,7 +111,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   if (live_) {
     raw->onLiveChanged(true);
-    if (auto* s = dynamic_cast<Script*>(raw)) engine_->awakeScript(*s);
+    if (auto* s = kindCast<Script>(raw)) engine_->awakeScript(*s);
   }
   return raw;
 }

@@ -18,6 +18,28 @@ namespace fizz {
 
 class Engine;
 class Script;
+class Sprite;
+class ParticleEffect;
+class Collider;
+class BoxCollider;
+class CircleCollider;
+class Body;
+class Camera;
+class Canvas;
+class UiRect;
+class UiImage;
+class UiText;
+class UiButton;
+
+// The classes whose components carry their own kind bit (a subclass of one
+// of them, a game script, is looked up by its type information).
+template <class T>
+inline constexpr bool kKindTagged =
+    std::is_same_v<T, Script> || std::is_same_v<T, Sprite> || std::is_same_v<T, ParticleEffect> ||
+    std::is_same_v<T, Collider> || std::is_same_v<T, BoxCollider> || std::is_same_v<T, CircleCollider> ||
+    std::is_same_v<T, Body> || std::is_same_v<T, Camera> || std::is_same_v<T, Canvas> ||
+    std::is_same_v<T, UiRect> || std::is_same_v<T, UiImage> || std::is_same_v<T, UiText> ||
+    std::is_same_v<T, UiButton>;
 
 class SceneObject {
  public:
@@ -53,13 +75,20 @@ class SceneObject {
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = as<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void getAll(std::vector<T*>& out) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = as<T>(c.get())) out.push_back(t);
+  }
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (kKindTagged<T>)
+      return kindCast<T>(c);
+    else
+      return dynamic_cast<T*>(c);
   }
   // Components of type T on this object and its descendants, depth first;
   // with includeHidden false, inactive objects (and their subtrees) are skipped.

@@ -27,7 +27,8 @@ struct Particle {
 class ParticleEffect : public Component {
   FIZZ_COMPONENT(ParticleEffect)
  public:
-  ParticleEffect() = default;
+  static constexpr unsigned kKind = kKindParticles;
+  ParticleEffect() : Component(kKindParticles | kKindAdvances) {}
   ParticleEffect(const ParticleEffect& other);  // copies the settings, not the live particles
 
   // Settings; changes affect particles emitted afterwards (colour, speed,

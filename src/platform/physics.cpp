@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct Physics::Impl {
     bool body = false;
     b2PolygonShape poly;
     b2CircleShape round;
-    b2Transform xf;
+    b2Transform xf{b2Vec2(0, 0), b2Rot(0)};
     float hx = 0, hy = 0;   // a box's half extents (its core, without Box2D's skin)
     std::size_t order = 0;  // scene order this frame
     std::uint64_t seenFrame = 0;
@@ -86,7 +87,27 @@ struct Physics::Impl {
   };
 
   b2DynamicTree tree;
-  std::unordered_map<std::uint64_t, Entry> entries;
+  using Entries = std::unordered_map<std::uint64_t, Entry>;
+  Entries entries;
+  // Map nodes of colliders that went away, kept for the next ones that come
+  // (a collider shown or switched on), so that does not allocate.
+  std::vector<Entries::node_type> spare;
+
+  std::pair<Entries::iterator, bool> entryFor(std::uint64_t key) {
+    if (auto it = entries.find(key); it != entries.end()) return {it, false};
+    if (spare.empty()) return entries.try_emplace(key);
+    Entries::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = Entry{};
+    auto r = entries.insert(std::move(node));
+    return {r.position, true};
+  }
+  Entries::iterator drop(Entries::iterator it) {
+    auto next = std::next(it);
+    spare.push_back(entries.extract(it));
+    return next;
+  }
   std::vector<Entry*> frameOrder;
   std::vector<Entry*> triggers;  // the entries that query the tree
   std::vector<Collider*> colliders;
@@ -125,7 +146,7 @@ struct Physics::Impl {
     const Vec3 center = t.worldMatrix().transformPoint({c.offset.x, c.offset.y, 0});
     if (!isFinite(center) || !std::isfinite(angle)) return false;
     e.xf.Set(b2Vec2(center.x, center.y), angle);
-    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+    if (auto* box = kindCast<BoxCollider>(&c)) {
       const float hx = std::fabs(box->size.x * s.x) * 0.5f, hy = std::fabs(box->size.y * s.y) * 0.5f;
       if (!std::isfinite(hx) || !std::isfinite(hy) || hx < kMinExtent || hy < kMinExtent) return false;
       e.circle = false;
@@ -134,7 +155,7 @@ struct Physics::Impl {
       e.poly.SetAsBox(hx, hy);
       return true;
     }
-    if (auto* circ = dynamic_cast<CircleCollider*>(&c)) {
+    if (auto* circ = kindCast<CircleCollider>(&c)) {
       const float r = std::fabs(circ->radius) * std::fmax(std::fabs(s.x), std::fabs(s.y));
       if (!std::isfinite(r) || r < kMinExtent || circ->radius <= 0) return false;
       e.circle = true;
@@ -185,19 +206,19 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
       if (isFinite(p)) o.transform().setPosition(p);
     }
     for (auto& c : o.components())
-      if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled()) colliders.push_back(col);
+      if (auto* col = kindCast<Collider>(c.get()); col && col->enabled()) colliders.push_back(col);
   };
   for (const auto& root : engine.roots()) forEachLive(*root, visit);
 
   for (Collider* c : colliders) {
     const std::uint64_t key = keyOf(c->slotId());
-    auto [it, isNew] = m.entries.try_emplace(key);
+    auto [it, isNew] = m.entryFor(key);
     Impl::Entry& e = it->second;
     if (!m.buildShape(e, *c)) {
       Log::warnOnce("shape:" + c->object().path(),
                     "collider on \"" + c->object().path() + "\" has a degenerate or non-finite shape; it is ignored");
       if (e.proxy >= 0) m.tree.DestroyProxy(e.proxy);
-      m.entries.erase(it);
+      m.drop(it);
       continue;
     }
     e.collider = c;
@@ -216,7 +237,7 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
   for (auto it = m.entries.begin(); it != m.entries.end();) {
     if (it->second.seenFrame != m.frame) {
       if (it->second.proxy >= 0) m.tree.DestroyProxy(it->second.proxy);
-      it = m.entries.erase(it);
+      it = m.drop(it);
     } else {
       ++it;
     }

@@ -14,7 +14,7 @@ namespace fizz {
 template <class T>
 class Ring {
  public:
-  explicit Ring(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
+  explicit Ring(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) { items_.reserve(capacity_); }
 
   // The place of a new entry, to be filled by the caller; it holds whatever
   // an earlier entry left there (assign every field).

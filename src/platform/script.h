@@ -19,7 +19,8 @@ class Collider;
 
 class Script : public Component {
  public:
-  Script() = default;
+  static constexpr unsigned kKind = kKindScript;
+  Script() : Component(kKindScript) {}
   Script(const Script& other) : Component(other) {}  // lifecycle flags start afresh
 
   // The class description (fields, methods, state) of this script's class.

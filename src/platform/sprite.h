@@ -17,6 +17,8 @@ enum class DrawMode { Simple, Sized };
 class Sprite : public Component {
   FIZZ_COMPONENT(Sprite)
  public:
+  static constexpr unsigned kKind = kKindSprite;
+  Sprite() : Component(kKindSprite) {}
   Art art;
   Color color{};
   DrawMode drawMode = DrawMode::Simple;

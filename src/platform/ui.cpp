@@ -31,7 +31,7 @@ void UiButton::click() {
     return;
   }
   for (auto& c : t->components()) {
-    auto* s = dynamic_cast<Script*>(c.get());
+    auto* s = kindCast<Script>(c.get());
     // No class named: the first script that has the method.
     if (s && (script.empty() ? s->classDesc().method(method) != nullptr : script == s->typeName())) {
       s->callMethod(method, arg);

@@ -18,6 +18,8 @@ inline constexpr float kCanvasHeight = 1000;
 class Canvas : public Component {
   FIZZ_COMPONENT(Canvas)
  public:
+  static constexpr unsigned kKind = kKindCanvas;
+  Canvas() : Component(kKindCanvas) {}
   int sortingOrder = 0;  // canvases with a higher order draw in front
 };
 
@@ -30,6 +32,8 @@ struct Rect {
 class UiRect : public Component {
   FIZZ_COMPONENT(UiRect)
  public:
+  static constexpr unsigned kKind = kKindUiRect;
+  UiRect() : Component(kKindUiRect) {}
   Vec2 anchor{0.5f, 0.5f};  // point of the parent rect, 0..1
   Vec2 position{};          // reference pixels from the anchor to the pivot
   Vec2 size{100, 100};      // reference pixels
@@ -43,6 +47,8 @@ enum class FillDirection { Horizontal, Vertical, None };
 class UiImage : public Component {
   FIZZ_COMPONENT(UiImage)
  public:
+  static constexpr unsigned kKind = kKindUiImage;
+  UiImage() : Component(kKindUiImage) {}
   Art art;
   Color color{};
   bool catchesTouches = true;
@@ -59,6 +65,8 @@ enum class TextAlign { Left, Center, Right };
 class UiText : public Component {
   FIZZ_COMPONENT(UiText)
  public:
+  static constexpr unsigned kKind = kKindUiText;
+  UiText() : Component(kKindUiText) {}
   std::string text;
   float fontSize = 40;  // reference pixels
   Color color{0.2f, 0.2f, 0.3f, 1};
@@ -71,6 +79,8 @@ class UiText : public Component {
 class UiButton : public Component {
   FIZZ_COMPONENT(UiButton)
  public:
+  static constexpr unsigned kKind = kKindUiButton;
+  UiButton() : Component(kKindUiButton) {}
   Handle<SceneObject> target;
   std::string script;
   std::string method;

@@ -8,7 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/camera.h"
+#include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/particles.h"
+#include "platform/script.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"
 
@@ -62,6 +68,47 @@ TEST(ComponentTypes, AKeyNoDescriptionListsIsRefused) {
     EXPECT_NE(errors.find("/sizee: unknown key"), std::string::npos) << type.name << ": " << errors;
   }
   Log::take();
+}
+
+
+// The frame's passes find components by their kind bits: for every built-in
+// type, made and copied, the bits say exactly what its type says.
+template <class T>
+void expectKindMatchesType(Component* c, const char* type) {
+  EXPECT_EQ(kindCast<T>(c) != nullptr, dynamic_cast<T*>(c) != nullptr) << type;
+  EXPECT_EQ(SceneObject::as<T>(c), dynamic_cast<T*>(c)) << type;
+}
+
+TEST(ComponentTypes, KindBitsSayWhatTheTypeIsAlsoInACopy) {
+  Engine engine;
+  for (const ComponentType& type : componentTypes()) {
+    if (!type.add) continue;
+    SceneObject& sample = engine.createObject("Sample");
+    Component* made = type.add(sample);
+    SceneObject& copy = engine.instantiate(sample, {});
+    ASSERT_EQ(copy.components().size(), sample.components().size()) << type.name;
+    std::size_t at = 0;
+    while (sample.components()[at].get() != made) ++at;
+    for (Component* c : {made, copy.components()[at].get()}) {
+      EXPECT_EQ(c->kinds(), made->kinds()) << type.name;
+      expectKindMatchesType<Script>(c, type.name.c_str());
+      expectKindMatchesType<Sprite>(c, type.name.c_str());
+      expectKindMatchesType<ParticleEffect>(c, type.name.c_str());
+      expectKindMatchesType<Collider>(c, type.name.c_str());
+      expectKindMatchesType<BoxCollider>(c, type.name.c_str());
+      expectKindMatchesType<CircleCollider>(c, type.name.c_str());
+      expectKindMatchesType<Body>(c, type.name.c_str());
+      expectKindMatchesType<Camera>(c, type.name.c_str());
+      expectKindMatchesType<Canvas>(c, type.name.c_str());
+      expectKindMatchesType<UiRect>(c, type.name.c_str());
+      expectKindMatchesType<UiImage>(c, type.name.c_str());
+      expectKindMatchesType<UiText>(c, type.name.c_str());
+      expectKindMatchesType<UiButton>(c, type.name.c_str());
+      // Only the components with per-frame work are advanced.
+      const bool advances = dynamic_cast<ParticleEffect*>(c) || type.name == "AnimationPlayer";
+      EXPECT_EQ(c->hasKind(kKindAdvances), advances) << type.name;
+    }
+  }
 }
 
 }  // namespace

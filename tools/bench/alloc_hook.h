@@ -10,6 +10,14 @@ namespace fizz::bench {
 // Allocations through operator new since the program started (any thread).
 std::uint64_t allocationCount();
 
+// While on, every allocation's call stack is kept (the first 256), to find
+// the allocators of a frame that should make none; printed on standard
+// error (raw addresses: `addr2line -i -f -C -e fizz_bench` names them), or
+// dropped.
+void traceAllocations(bool on);
+void printTracedAllocations();
+void dropTracedAllocations();
+
 // Allocations made while `fn` runs.
 template <class Fn>
 std::uint64_t allocationsDuring(Fn&& fn) {

@@ -10,6 +10,10 @@
 //   FullScreenFade  the fader drawn over the whole 1500 x 1000 view at half
 //                   strength: a presented frame with it less one without
 //                   (fill_ms); goal 1 ms
+//   DrawnReplay     the bot's whole-game playthrough (the recording of the
+//                   replay benchmark) played back in the play loop: every
+//                   frame (replayed step, present) timed, p50/p99 per scene;
+//                   goal p99 8 ms in every scene
 //   PeakMemory      peak RSS of one process visiting every scene in the real
 //                   play loop (window, renderer, mixer); goal 80 MB
 // Medians and 99th percentiles are reported as counters (milliseconds).
@@ -23,9 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "automation/recorder.h"
 #include "game.h"
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -166,6 +173,82 @@ void BusiestFrame(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(frame, 0.99);
 }
 BENCHMARK(BusiestFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+void DrawnReplay(benchmark::State& state) {
+  offscreenDrivers();
+  fizz::Log::setEcho(false);
+  fizz::registerGameScripts();
+  struct Figures {
+    std::vector<double> all, settled;  // settled: after the scene's first second
+    std::vector<double> step;          // the replayed step's part of each frame
+    int slow = 0, slowEarly = 0;       // frames over 8 ms; of them, in the scene's first second
+    double slowStepMs = 0, slowMs = 0;
+  };
+  std::map<std::string, Figures> scenes;
+  std::vector<double> all;
+  for (auto _ : state) {
+    std::unique_ptr<fizz::Session> session;
+    std::unique_ptr<fizz::Replayer> replayer;
+    std::string error;
+    fizz::PlayOptions o = offscreenPlay();
+    o.liveInput = false;
+    o.frames = 100000000;  // until the recording ends
+    o.afterStart = [&](fizz::Engine& e) {
+      session = std::make_unique<fizz::Session>(e);
+      replayer = std::make_unique<fizz::Replayer>(*session);
+      if (!replayer->open(FIZZ_REPLAY_FILE)) error = replayer->error();
+    };
+    double stepMs = 0;
+    o.step = [&](fizz::Engine&, float) {
+      const auto s0 = Clock::now();
+      const bool more = error.empty() && replayer->stepFrame();
+      stepMs = std::chrono::duration<double, std::milli>(Clock::now() - s0).count();
+      return more;
+    };
+    fizz::PlayLoop loop(o);
+    if (!loop.start(error) || !error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::string scene;
+    std::uint64_t inScene = 0;
+    for (;;) {
+      const auto t0 = Clock::now();
+      if (!loop.runFrame()) break;
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      const std::string& now = loop.engine().sceneName();
+      if (now != scene) {
+        scene = now;
+        inScene = 0;
+      }
+      Figures& f = scenes[scene];
+      f.all.push_back(ms);
+      f.step.push_back(stepMs);
+      if (++inScene > 60) f.settled.push_back(ms);
+      if (ms > 8) {
+        ++f.slow;
+        if (inScene <= 60) ++f.slowEarly;
+        f.slowMs += ms;
+        f.slowStepMs += stepMs;
+      }
+      all.push_back(ms);
+    }
+    if (replayer && !replayer->error().empty()) {
+      state.SkipWithError(replayer->error().c_str());
+      return;
+    }
+  }
+  for (auto& [name, f] : scenes)
+    std::printf("drawn %-28s frames %6zu  p50 %6.2f ms  p99 %6.2f ms  settled p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms"
+                "  step p50 %5.2f ms  over 8 ms: %d (%d in the first second, step %.0f%% of their time)\n",
+                ("\"" + name + "\"").c_str(), f.all.size(), percentile(f.all, 0.5), percentile(f.all, 0.99),
+                percentile(f.settled, 0.5), percentile(f.settled, 0.99), percentile(f.settled, 1.0),
+                percentile(f.step, 0.5), f.slow, f.slowEarly, f.slowMs > 0 ? 100 * f.slowStepMs / f.slowMs : 0.0);
+  state.counters["frames"] = static_cast<double>(all.size());
+  state.counters["p50_ms"] = percentile(all, 0.5);
+  state.counters["p99_ms"] = percentile(all, 0.99);
+}
+BENCHMARK(DrawnReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void FullScreenFade(benchmark::State& state) {
   offscreenDrivers();
