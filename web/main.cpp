@@ -152,6 +152,13 @@ EMSCRIPTEN_KEEPALIVE void fizz_web_paused(int paused) {
   fizz::game->lastMs = emscripten_get_now();  // the time away is not a frame
 }
 
+// The scene on screen (the page's tests read it).
+EMSCRIPTEN_KEEPALIVE const char* fizz_web_scene() {
+  static std::string name;
+  name = fizz::game && fizz::game->engine ? fizz::game->engine->sceneName() : "";
+  return name.c_str();
+}
+
 // One driver command line in, its reply line out. The first command stops
 // the game's own clock: from then on only the driver steps frames.
 EMSCRIPTEN_KEEPALIVE const char* fizz_web_driver(const char* line) {

@@ -14,6 +14,10 @@ mergeInto(LibraryManager.library, {
     image: function (id) {
       var a = FIZZ.art[id];
       if (!a) return null;
+      if (!a.img && a.url === 'assets/builtin:dot') {
+        a.img = FIZZ.softDot(64);  // the particles' picture: drawn here, not a file
+        a.ready = true;
+      }
       if (!a.img && window.fizzPictures && window.fizzPictures[a.url]) {
         a.img = window.fizzPictures[a.url];  // loaded by the page before the start
         a.ready = true;
@@ -26,12 +30,28 @@ mergeInto(LibraryManager.library, {
       }
       return a.ready ? a : null;
     },
+    // A white dot: a solid core, then a smooth fall to nothing at the rim.
+    softDot: function (size) {
+      var c = document.createElement('canvas');
+      c.width = c.height = size;
+      var x = c.getContext('2d'), img = x.createImageData(size, size), m = (size - 1) / 2, r = size / 2;
+      for (var y = 0; y < size; ++y)
+        for (var i = 0; i < size; ++i) {
+          var d = Math.sqrt((i - m) * (i - m) + (y - m) * (y - m)) / r;
+          var t = Math.min(1, Math.max(0, (d - 0.45) / 0.55)), k = (y * size + i) * 4;
+          img.data[k] = img.data[k + 1] = img.data[k + 2] = 255;
+          img.data[k + 3] = Math.round((1 - t * t * (3 - 2 * t)) * 255);
+        }
+      x.putImageData(img, 0, 0);
+      return c;
+    },
     // A picture tinted by a colour (multiplied), made once per colour.
     tinted: function (a, r, g, b) {
       var key = ((r * 255) | 0) + ',' + ((g * 255) | 0) + ',' + ((b * 255) | 0);
       a.tints = a.tints || {};
       if (a.tints[key]) return a.tints[key];
-      var w = Math.max(1, Math.ceil(a.img.naturalWidth * 2)), h = Math.max(1, Math.ceil(a.img.naturalHeight * 2));
+      var w = Math.max(1, Math.ceil((a.img.naturalWidth || a.img.width) * 2));
+      var h = Math.max(1, Math.ceil((a.img.naturalHeight || a.img.height) * 2));
       var c = document.createElement('canvas');
       c.width = w; c.height = h;
       var x = c.getContext('2d');
