@@ -9,6 +9,7 @@ Exit 77 (skipped) with one line when the browser build or Chromium is
 missing."""
 
 import argparse
+import base64
 import functools
 import http.server
 import json
@@ -146,6 +147,10 @@ def main():
             "expression": COMPARE_JS, "awaitPromise": True, "returnByValue": True})["result"]["value"])
         shots_dir = os.path.join(args.work, "web")
         os.makedirs(shots_dir, exist_ok=True)
+        for shot in json.loads(browser.evaluate("JSON.stringify(window.fizzShots || [])")):
+            name = "%02d-%s.png" % (shot["index"], re.sub(r"[^A-Za-z0-9]", "_", shot["scene"]))
+            with open(os.path.join(shots_dir, name), "wb") as f:
+                f.write(base64.b64decode(shot["png"].split(",", 1)[1]))
         for c in compared:
             if c.get("missing"):
                 failures.append("no desktop picture %s" % c["name"])
