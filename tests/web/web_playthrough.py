@@ -167,9 +167,11 @@ def main():
     browser = cdp.Browser(1500, 1000, chromium)
     try:
         browser.open(base)
-        if not browser.wait_for("window.fizzFirstFrameMs", 30):
+        first = browser.wait_for("window.fizzFirstFrameMs", 30)
+        if not first:
             failures.append("the page drew no first frame")
         else:
+            print("first frame drawn %.0f ms after the page began loading" % first)
             time.sleep(1.5)
             before = browser.evaluate("window.fizzScene()")
             x, y = 750, 750  # the play button, bottom middle
@@ -178,6 +180,10 @@ def main():
             browser.touch("touchEnd", x, y)
             left = browser.wait_for("window.fizzScene() !== 'Main Menu' && window.fizzScene()", 10)
             print("touch on play: %s -> %s" % (before, left))
+            time.sleep(1)  # the touch's sounds are fetched and decoded
+            browser.evaluate("1")
+            unloaded = [l for l in browser.console() if "not loaded" in l or l.startswith("exception")]
+            failures += ["after the touch: " + l for l in unloaded]
             if before != "Main Menu" or not left:
                 failures.append("a touch on the play button did not leave the main menu (%s)" % before)
         reply = json.loads(browser.evaluate("fizzDriver('{\"cmd\":\"restart\"}')"))

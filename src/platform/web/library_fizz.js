@@ -6,10 +6,9 @@ mergeInto(LibraryManager.library, {
   $FIZZ: {
     canvas: null, ctx: null, H: 0,
     art: {},          // id -> {url, img, ready, tints}
-    sounds: {},       // source id -> playing audio element (play, loop)
-    onces: [],        // one-shots still playing
-    unlocked: false,  // the page's first touch lets sound play
-    hiddenPaused: [],
+    sounds: {},       // source id -> {node, stopped} of its play (one-shots are not kept)
+    clips: {},        // url -> promise of the decoded clip
+    audio: null,      // the AudioContext, from the page's first touch
     fontsReady: false,
     image: function (id) {
       var a = FIZZ.art[id];
@@ -106,7 +105,9 @@ mergeInto(LibraryManager.library, {
       return [(e.clientX - rect.left) * s[0] / rect.width, s[1] - (e.clientY - rect.top) * s[1] / rect.height];
     };
     var unlock = function () {
-      FIZZ.unlocked = true;
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!FIZZ.audio && Ctx) FIZZ.audio = new Ctx();
+      if (FIZZ.audio && FIZZ.audio.state === 'suspended' && !document.hidden) FIZZ.audio.resume();
     };
     c.addEventListener('pointerdown', function (e) {
       e.preventDefault();
@@ -230,34 +231,46 @@ mergeInto(LibraryManager.library, {
     FIZZ.ctx.globalAlpha = 1;
   },
 
+  // Web Audio: each clip fetched and decoded once, at its first play; the
+  // context made and resumed by the page's first touch (browsers keep sound
+  // off until then) and suspended while the page is hidden.
   // action 0: play (restart; loops when asked), 1: stop, 2: a one-shot on top.
   fizz_js_sound__deps: ['$FIZZ'],
   fizz_js_sound: function (source, urlPtr, action, loop, volume) {
     var old = FIZZ.sounds[source];
-    if (action !== 2 && old) { old.pause(); delete FIZZ.sounds[source]; }
-    if (action === 1 || !FIZZ.unlocked || document.hidden) return;
-    var el = new Audio(UTF8ToString(urlPtr));
-    el.volume = Math.max(0, Math.min(1, volume));
-    el.loop = action === 0 && loop !== 0;
-    if (action === 0) FIZZ.sounds[source] = el;
-    else {
-      FIZZ.onces.push(el);
-      el.onended = function () { var k = FIZZ.onces.indexOf(el); if (k >= 0) FIZZ.onces.splice(k, 1); };
+    if (action !== 2 && old) {
+      old.stopped = true;
+      if (old.node) try { old.node.stop(); } catch (e) {}
+      delete FIZZ.sounds[source];
     }
-    var played = el.play();
-    if (played && played.catch) played.catch(function () {});
+    if (action === 1 || !FIZZ.audio) return;
+    var url = UTF8ToString(urlPtr), ctx = FIZZ.audio, asked = ctx.currentTime;
+    var entry = { node: null, stopped: false };
+    if (action === 0) FIZZ.sounds[source] = entry;
+    var clip = FIZZ.clips[url];
+    if (!clip) {
+      clip = FIZZ.clips[url] = fetch(url).then(function (r) { return r.arrayBuffer(); })
+        .then(function (bytes) { return ctx.decodeAudioData(bytes); })
+        .catch(function (e) { console.warn('fizzworks: sound ' + url + ' not loaded: ' + e); return null; });
+    }
+    clip.then(function (buffer) {
+      // A one-shot that comes late is dropped; a sound stopped meanwhile stays stopped.
+      if (!buffer || entry.stopped || (action === 2 && ctx.currentTime - asked > 0.25)) return;
+      var node = ctx.createBufferSource(), gain = ctx.createGain();
+      node.buffer = buffer;
+      node.loop = action === 0 && loop !== 0;
+      gain.gain.value = Math.max(0, Math.min(1, volume));
+      node.connect(gain);
+      gain.connect(ctx.destination);
+      node.start();
+      entry.node = node;
+    });
   },
 
   fizz_js_pause_sound__deps: ['$FIZZ'],
   fizz_js_pause_sound: function (paused) {
-    var all = Object.values(FIZZ.sounds).concat(FIZZ.onces);
-    if (paused) {
-      FIZZ.hiddenPaused = all.filter(function (el) { return !el.paused; });
-      FIZZ.hiddenPaused.forEach(function (el) { el.pause(); });
-    } else {
-      FIZZ.hiddenPaused.forEach(function (el) { var q = el.play(); if (q && q.catch) q.catch(function () {}); });
-      FIZZ.hiddenPaused = [];
-    }
+    if (!FIZZ.audio) return;
+    if (paused) FIZZ.audio.suspend(); else FIZZ.audio.resume();
   },
 
   fizz_js_query: function (namePtr) {
@@ -280,6 +293,7 @@ mergeInto(LibraryManager.library, {
     window.fizzShots = window.fizzShots || [];
     window.fizzShots.push({ scene: UTF8ToString(scenePtr), index: index, png: FIZZ.canvas.toDataURL('image/png') });
   },
+
   fizz_js_open_url: function (url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
   fizz_js_online: function () { return navigator.onLine ? 1 : 0; },
   fizz_js_restart: function () { if (window.fizzRestart) window.fizzRestart(); },
