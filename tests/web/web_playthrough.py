@@ -192,6 +192,25 @@ def main():
         print("driver: restart %s, scene %s, bad line %s" % (reply, scene, broken))
         if scene.get("scene") != "Main Menu" or "error" not in broken:
             failures.append("the page's driver answered %s / %s" % (scene, broken))
+
+        # Settings in the page's storage: kept over a reload; a damaged stored
+        # file is kept aside and the game starts with none.
+        browser.evaluate("""fizzDriver('{"cmd":"setpref","key":"WebTest","value":7}')""")
+        time.sleep(0.5)
+        browser.call("Page.reload")
+        time.sleep(0.3)
+        browser.wait_for("window.fizzFirstFrameMs", 30)
+        prefs = json.loads(browser.evaluate("""fizzDriver('{"cmd":"prefs"}')"""))
+        browser.evaluate("localStorage.setItem('fizzworks/settings.json', '{damaged')")
+        browser.call("Page.reload")
+        time.sleep(0.3)
+        browser.wait_for("window.fizzFirstFrameMs", 30)
+        after = json.loads(browser.evaluate("""fizzDriver('{"cmd":"prefs"}')"""))
+        time.sleep(0.5)
+        aside = browser.evaluate("localStorage.getItem('fizzworks/settings.json.damaged')")
+        print("settings: after a reload %s; from a damaged file %s, kept aside: %r" % (prefs, after, aside))
+        if prefs.get("prefs") != {"WebTest": 7} or after.get("prefs") != {} or aside != "{damaged":
+            failures.append("settings in the page's storage: %s, %s, %r" % (prefs, after, aside))
     finally:
         browser.close()
         server.shutdown()

@@ -132,6 +132,19 @@ void WebSettingsMirror::restore() {
 }
 
 void WebSettingsMirror::sync() {
+  // A stored file the engine found damaged and set aside is kept in storage
+  // too, under a key of its own (the folder is gone with the page).
+  if (!asideKept_) {
+    asideKept_ = true;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(kFolder, ec)) {
+      if (e.path().filename().string().rfind("settings.json.damaged", 0) != 0) continue;
+      std::ifstream aside(e.path(), std::ios::binary);
+      std::ostringstream text;
+      text << aside.rdbuf();
+      fizz_js_storage_set(kDamagedKey, text.str().c_str());
+    }
+  }
   std::ifstream in(std::string(kFolder) + "/settings.json", std::ios::binary);
   if (!in) return;
   std::ostringstream text;

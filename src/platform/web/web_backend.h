@@ -56,6 +56,7 @@ class WebSettingsMirror {
  public:
   static constexpr const char* kFolder = "/settings";
   static constexpr const char* kStorageKey = "fizzworks/settings.json";
+  static constexpr const char* kDamagedKey = "fizzworks/settings.json.damaged";
   // Restores the file from storage (nothing stored: no file).
   void restore();
   // Stores the file when it changed since the last call.
@@ -63,6 +64,7 @@ class WebSettingsMirror {
 
  private:
   std::string last_;
+  bool asideKept_ = false;
 };
 
 // URL of a data file for the page: its path below the data folder.
