@@ -217,12 +217,15 @@ mergeInto(LibraryManager.library, {
     ctx.globalAlpha = Math.min(1, a);
     ctx.font = (bold ? 'bold ' : '') + px + 'px "DejaVu Sans", sans-serif';
     ctx.fillStyle = FIZZ.css(r, g, b, 1);
-    ctx.textBaseline = 'middle';
+    // Placed as the desktop places its rendered text: the block of lines
+    // (DejaVu Sans: a line is 1.164 em, the baseline 0.928 em below its top)
+    // centred in the box.
+    ctx.textBaseline = 'alphabetic';
     ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
     var x = align === 0 ? left : align === 2 ? right : (left + right) / 2;
-    var lines = FIZZ.wrap(ctx, text, Math.max(1, right - left)), step = px * 1.164;
-    var y = (top + bottom) / 2 - (lines.length - 1) * step / 2;
-    for (var i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, Math.round(y + i * step));
+    var lines = FIZZ.wrap(ctx, text, Math.max(1, right - left)), step = Math.ceil(px * 1.164);
+    var y = Math.round((top + bottom - lines.length * step) / 2) + Math.round(px * 0.928);
+    for (var i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, y + i * step);
   },
 
   fizz_js_end__deps: ['$FIZZ'],
