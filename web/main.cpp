@@ -55,6 +55,9 @@ struct WebGame {
   std::unique_ptr<Engine> engine;
   WebPresenter presenter;
   std::unique_ptr<Driver> driver;
+  // The bot's play shown again at play speed, from its recording.
+  std::unique_ptr<Session> showSession;
+  std::unique_ptr<Replayer> show;
   bool fixedSize = false;  // the autoplay keeps the desktop's 1500 x 1000
   bool paused = false;
   bool sceneJustBuilt = false;
@@ -77,7 +80,15 @@ void frame() {
   g.lastMs = now;
   if (g.paused) return;
   if (!g.fixedSize) g.engine->setWindowSize(pageSize());
-  if (!g.driver) g.engine->step(std::min(std::max(dt, 0.0f), FrameTime::kMaxPlayFrame));
+  if (g.show) {
+    if (!g.show->stepFrame()) {
+      if (!g.show->error().empty()) Log::warn("the autoplay's show stopped: " + g.show->error());
+      g.show.reset();  // the game goes on live from here
+      g.showSession.reset();
+    }
+  } else if (!g.driver) {
+    g.engine->step(std::min(std::max(dt, 0.0f), FrameTime::kMaxPlayFrame));
+  }
   // The list of a frame that ended in a scene load shows the scene before:
   // the canvas keeps the frame before instead.
   if (g.sceneJustBuilt) {
@@ -97,15 +108,22 @@ void note(int kind, const std::string& line) {
   fizz_js_note(kind, line.c_str());
 }
 
+constexpr const char* kShowFile = "/tmp/autoplay-show.json";
+
 // The bot plays from "Main Menu" at once, as the desktop's autoplay does
-// with the same seed, frame time and screen; the page then goes on live.
-void autoplay(WebGame& g, const std::string& choice) {
+// with the same seed, frame time and screen, recorded; true when the page
+// can then show the recording at play speed (the bot's run itself is not
+// drawn: it plays the whole game within one call).
+bool autoplay(WebGame& g, const std::string& choice) {
   Session session(*g.engine);
+  std::string why;
+  const bool recorded = session.startRecording(kShowFile, why);
+  if (!recorded) Log::warn("the autoplay is not recorded for the show: " + why);
   const std::string every = query("hashEvery");
   session.setHashEvery(every.empty() ? 0 : std::atoi(every.c_str()), [](const std::string& l) { note(kHashLine, l); });
-  if (std::string why = session.apply({{"op", "loadNow"}, {"scene", kStartScene}}); !why.empty()) {
+  if (why = session.apply({{"op", "loadNow"}, {"scene", kStartScene}}); !why.empty()) {
     note(kFailed, "autoplay: FAILED: cannot start: " + why);
-    return;
+    return false;
   }
   BotOptions bo;
   const std::string until = query("until");
@@ -118,9 +136,23 @@ void autoplay(WebGame& g, const std::string& choice) {
   };
   Bot bot(session, bo);
   const Bot::Result r = bot.run();
+  session.stopRecording();
   const bool ok = r == Bot::Result::Reached || (r == Bot::Result::Finished && until.empty());
   note(ok ? kDone : kFailed, std::string("autoplay: ") + (ok ? "" : "FAILED: ") + bot.reason() + " (" +
                                  std::to_string(bot.steps()) + " steps)");
+  return recorded;
+}
+
+// Shows the bot's recorded play (`?autoplay=...&show=0` goes live at once).
+void startShow(WebGame& g) {
+  if (query("show") == "0") return;
+  g.showSession = std::make_unique<Session>(*g.engine);
+  g.show = std::make_unique<Replayer>(*g.showSession);
+  if (!g.show->open(kShowFile)) {
+    Log::warn("the autoplay's show cannot start: " + g.show->error());
+    g.show.reset();
+    g.showSession.reset();
+  }
 }
 
 }  // namespace
@@ -129,7 +161,7 @@ void autoplay(WebGame& g, const std::string& choice) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void fizz_web_pointer(int kind, float x, float y) {
-  if (!fizz::game || fizz::game->paused || fizz::game->driver) return;
+  if (!fizz::game || fizz::game->paused || fizz::game->driver || fizz::game->show) return;
   fizz::Input& in = fizz::game->engine->input();
   if (kind == 0)
     in.pointerDown({x, y});
@@ -140,7 +172,8 @@ EMSCRIPTEN_KEEPALIVE void fizz_web_pointer(int kind, float x, float y) {
 }
 
 EMSCRIPTEN_KEEPALIVE void fizz_web_back() {
-  if (fizz::game && !fizz::game->paused && !fizz::game->driver) fizz::game->engine->input().backKey();
+  if (fizz::game && !fizz::game->paused && !fizz::game->driver && !fizz::game->show)
+    fizz::game->engine->input().backKey();
 }
 
 EMSCRIPTEN_KEEPALIVE void fizz_web_paused(int paused) {
@@ -165,6 +198,8 @@ EMSCRIPTEN_KEEPALIVE const char* fizz_web_driver(const char* line) {
   static std::string reply;
   if (!fizz::game) return "{\"ok\":false,\"error\":\"the game has not started\"}";
   fizz::WebGame& g = *fizz::game;
+  g.show.reset();  // the driver takes over from a show too
+  g.showSession.reset();
   if (!g.driver) {
     fizz::DriverOptions o;
     o.startScene = fizz::kStartScene;
@@ -207,7 +242,7 @@ int main() {
     return 1;
   }
   if (bot) {
-    autoplay(g, choice);
+    if (autoplay(g, choice)) startShow(g);
     g.sceneJustBuilt = false;
   } else if (!g.engine->loadSceneNow(kStartScene)) {
     note(kFailed, std::string("fizzworks: cannot load the scene \"") + kStartScene + "\"");
