@@ -27,6 +27,7 @@ struct AppOptions {
   std::string choose;         // --choose NAME (autoplay): a choice the bot's scene scripts ask for
   std::string screenshot;     // --screenshot FILE.png (offscreen)
   std::string screenshotDir;  // --screenshot-dir DIR (autoplay offscreen)
+  std::string ads;            // --ads SPEC: the ad network stand-in's settings (ads_option.cpp)
   bool offscreen = false;
   bool quiet = false;
 };
@@ -40,6 +41,8 @@ int runOffscreen(const AppOptions& options);  // app/window.cpp (SDL) or its sta
 int replayToTheEnd(Session& session, const std::string& file);
 // Starts a recording when a file is named; false after saying why it cannot.
 bool startRecordingIfAsked(Session& session, const std::string& file);
+// Configures the engine's ad network from --ads (checked by main already).
+void applyAdsOption(Engine& engine, const AppOptions& options);
 // True when a window can be opened here (a display is set and SDL is built in).
 bool windowAvailable();
 // An offscreen renderer for screenshots, or nullptr in a build without SDL.

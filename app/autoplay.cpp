@@ -36,6 +36,7 @@ int runAutoplay(const AppOptions& opt) {
   cfg.seed = opt.seed;
   Engine engine(cfg);  // settings in memory: every run starts as a first run
   engine.loadProject();
+  applyAdsOption(engine, opt);
   Session session(engine);
   session.setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
 

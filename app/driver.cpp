@@ -4,6 +4,8 @@
 // automation never touches a player's answers.
 #include "automation/driver.h"
 
+#include "automation/ads_command.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +31,7 @@ int runDriver(const AppOptions& opt) {
   cfg.settings = settings.get();
   Engine engine(cfg);
   engine.loadProject();
+  applyAdsOption(engine, opt);
 
   DriverOptions dopt;
   dopt.dt = opt.dt;
@@ -42,6 +45,7 @@ int runDriver(const AppOptions& opt) {
   };
   Driver driver(
       engine, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, dopt);
+  addAdsCommand(driver);
 
   std::string error;
   if (!opt.replay.empty()) {

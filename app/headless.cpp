@@ -19,6 +19,7 @@ int runHeadless(const AppOptions& opt) {
   cfg.seed = opt.seed;
   Engine engine(cfg);
   engine.loadProject();
+  applyAdsOption(engine, opt);
   Session session(engine);
   session.setHashEvery(opt.hashEvery, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   if (!opt.replay.empty()) return replayToTheEnd(session, opt.replay);

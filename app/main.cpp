@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app.h"
+#include "automation/ads_command.h"
 #include "game.h"
 
 namespace {
@@ -31,6 +32,10 @@ void usage() {
       "  --record FILE         record the seed and every input event\n"
       "  --replay FILE         play a recording back\n"
       "  --hash-every N        print a hash of the game state every N frames\n"
+      "  --ads SETTINGS        the ad network stand-in, comma-separated key=value:\n"
+      "                        fillRate (0..1), loadSeconds, initSeconds, closeAfterSeconds\n"
+      "                        (0..5), failNext N, offline, failToShow, rewardAfterClose\n"
+      "                        (e.g. --ads fillRate=0.5,loadSeconds=2 or --ads offline)\n"
       "  --quiet               print less\n"
       "  --help                this text");
 }
@@ -106,6 +111,14 @@ int main(int argc, char** argv) {
       opt.screenshot = value();
     } else if (a == "--screenshot-dir") {
       opt.screenshotDir = value();
+    } else if (a == "--ads") {
+      opt.ads = value();
+      fizz::AdNetworkConfig check;
+      std::string why;
+      if (!fizz::parseAdsOption(opt.ads, check, why) || !(why = fizz::fixAdNetworkConfig(check)).empty()) {
+        std::fprintf(stderr, "fizzworks: --ads: %s\n", why.c_str());
+        return 2;
+      }
     } else if (a == "--quiet") {
       opt.quiet = true;
     } else {

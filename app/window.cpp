@@ -93,6 +93,10 @@ int runLoop(const AppOptions& opt, bool offscreen) {
   PlayOptions p = playOptions(opt);
   p.offscreen = offscreen;
   auto rec = attachRecording(opt, p);
+  p.afterStart = [before = p.afterStart, opt](Engine& e) {
+    applyAdsOption(e, opt);
+    if (before) before(e);
+  };
   PlayLoop loop(p);
   const int code = loop.run();
   if (rec && rec->session) rec->session->stopRecording();  // while the engine still lives

@@ -6,7 +6,7 @@ fizz_packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libtweeny-dev fonts-dejavu-core espeak-ng
+  libtweeny-dev libvorbis-dev fonts-dejavu-core espeak-ng
   desktop-file-utils appstream
 )
 

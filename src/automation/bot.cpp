@@ -682,6 +682,7 @@ Bot::Result Bot::run() {
       tick();
       continue;
     }
+    if (closeAd()) continue;
     if (runScript()) continue;
     if (stopped_) break;
     if (followHint()) continue;

@@ -82,6 +82,8 @@ class Bot {
   bool due(const BotStep& s, std::size_t index, bool ignoreTime = false) const;
   bool conditionHolds(const BotCondition& c) const;
 
+  // A full-screen ad covers the game: wait for its close button, press it (bot_ads.cpp).
+  bool closeAd();
   bool runScript();
   bool followHint();
   void perform(const BotStep& s, std::size_t index);

@@ -3,11 +3,11 @@
 // the JSON pointer, so a typo never turns into a silently skipped step.
 #include "automation/bot_script.h"
 
-#include "platform/json_input.h"
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "platform/json_input.h"
 
 namespace fizz {
 

@@ -98,11 +98,10 @@ Script& needScript(SceneObject& o, const std::string& cls) {
 json frameReply(const Engine& e) { return {{"frame", e.time().frameCount}}; }
 
 // The warnings and errors logged since `from` (the reasons to give).
-std::string loggedReason(std::size_t from) {
-  const auto& lines = Log::peek();
+std::string loggedReason(std::uint64_t mark) {
   std::string why;
-  for (std::size_t i = from; i < lines.size(); ++i)
-    if (lines[i].level != LogLevel::Debug) why += (why.empty() ? ": " : "; ") + lines[i].text;
+  for (const LogLine& line : Log::since(mark))
+    if (line.level != LogLevel::Debug) why += (why.empty() ? ": " : "; ") + line.text;
   return why;
 }
 }  // namespace
@@ -218,7 +217,7 @@ void Driver::addBuiltins() {
     const float dt = dtOf(r, options_.dt);
     if (!e.sceneEntry(scene)) fail("no scene \"" + scene + "\" in the scene list");
     const std::uint64_t before = e.scenesLoaded();
-    const std::size_t logFrom = Log::peek().size();
+    const std::uint64_t logFrom = Log::written();
     applyOrThrow({{"op", "load"}, {"scene", scene}});
     runFrames(1, dt);
     if (e.scenesLoaded() == before || e.sceneName() != scene)
@@ -348,15 +347,22 @@ void Driver::addBuiltins() {
 
   addCommand("log", [](const json&) {
     json lines = json::array();
-    for (auto& l : Log::take()) lines.push_back(l.text);
-    return json{{"lines", lines}};
+    std::uint64_t dropped = 0;
+    for (auto& l : Log::take(&dropped)) lines.push_back(l.text);
+    json reply{{"lines", lines}};
+    if (dropped > 0) reply["dropped"] = dropped;  // older lines lost to the bounded buffer
+    return reply;
   });
 
   addCommand("sounds", [&e](const json&) {
     json events = json::array();
+    std::uint64_t dropped = 0;
     if (NullAudio* a = e.nullAudio())
-      for (auto& s : a->takeEvents()) events.push_back({{"source", s.source}, {"clip", s.clip}, {"action", s.action}});
-    return json{{"events", events}};
+      for (auto& s : a->takeEvents(&dropped))
+        events.push_back({{"source", s.source}, {"clip", s.clip}, {"action", s.action}});
+    json reply{{"events", events}};
+    if (dropped > 0) reply["dropped"] = dropped;  // older calls lost to the bounded buffer
+    return reply;
   });
 
   addCommand("prefs", [&e](const json&) {

@@ -23,7 +23,7 @@ using nlohmann::json;
 namespace {
 constexpr int kVersion = 1;
 constexpr std::uint64_t kMaxRunFrames = 100000000;  // per entry; far above any session
-constexpr int kMaxWindow = 16384;                    // pixels per side, as the window could be
+constexpr int kMaxWindow = 16384;                   // pixels per side, as the window could be
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -10,6 +10,7 @@
 #include "platform/collider.h"
 #include "platform/component_types.h"
 #include "platform/engine.h"
+#include "platform/post_queue.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
 
@@ -51,6 +52,7 @@ std::uint64_t stateHash(const Engine& engine) {
   h.value(engine.time().frameCount);
   h.value(engine.time().time);
   h.value(engine.time().timeScale);
+  h.value(engine.posts().ranCount());  // calls posted from other threads (the ad network's events)
   h.text(engine.sceneName());
   h.value(const_cast<Engine&>(engine).random().state());
   engine.forEachObject([&](SceneObject& o) {

@@ -9,6 +9,7 @@
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/component_types.h"
+#include "platform/art_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_file.h"
@@ -35,31 +36,9 @@ Vec2 artNaturalSize(Engine& engine, const std::string& art) {
   if (auto it = cache.find(art); it != cache.end()) return it->second;
   Vec2 size{1, 1};
   const std::string file = engine.resolveData("assets/" + art);
-  std::string text, why;
-  if (file.empty()) {
-    Log::warnOnce("art:" + art, "art \"assets/" + art + "\" not found; a placeholder is drawn");
-  } else if (readText(file, text, why)) {
-    const std::size_t svg = text.find("<svg");
-    const std::size_t end = svg == std::string::npos ? std::string::npos : text.find('>', svg);
-    if (end != std::string::npos) {
-      const std::string head = text.substr(svg, end - svg);
-      auto attr = [&](const char* name) -> float {
-        const std::string key = std::string(" ") + name + "=\"";
-        const std::size_t at = head.find(key);
-        if (at == std::string::npos) return 0;
-        return std::strtof(head.c_str() + at + key.size(), nullptr);
-      };
-      float w = attr("width"), h = attr("height");
-      if (!(w > 0 && h > 0)) {
-        const std::size_t vb = head.find("viewBox=\"");
-        if (vb != std::string::npos) {
-          std::istringstream nums(head.substr(vb + 9));
-          float x = 0, y = 0;
-          nums >> x >> y >> w >> h;
-        }
-      }
-      if (w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)) size = {w / 100, h / 100};
-    }
+  // A missing file is reported by checkArt(), with the object that wants it.
+  if (Vec2 natural; !file.empty() && svgNaturalSize(file, natural)) {
+    size = {natural.x / 100, natural.y / 100};
   }
   cache[art] = size;
   return size;

@@ -20,8 +20,10 @@
 #include "platform/engine_parts.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
+#include "platform/overlay_layer.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/post_queue.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
 #include "platform/services.h"
@@ -41,7 +43,9 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       tweens_(std::make_unique<TweenEngine>()),
       physics_(std::make_unique<Physics>()),
-      drawList_(std::make_unique<DrawList>()) {
+      drawList_(std::make_unique<DrawList>()),
+      posts_(std::make_unique<PostQueue>()),
+      overlayLayer_(std::make_unique<OverlayLayer>()) {
   static const bool loadersRegistered = [] {
     registerAnimationLoaders();
     registerParticleLoaders();
@@ -151,7 +155,7 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
     return at;
   };
   SceneObject* found = nullptr;
-  std::function<bool(SceneObject&)> search = [&](SceneObject& o) -> bool {
+  auto search = [&](auto& self, SceneObject& o) -> bool {  // recursive without a std::function (no allocation)
     if (!visible(o)) return false;
     if (o.name() == first)
       if (SceneObject* f = finishPath(&o)) {
@@ -160,11 +164,11 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
       }
     if (fromRoot) return false;
     for (std::size_t i = 0; i < o.childCount(); ++i)
-      if (search(*o.child(i))) return true;
+      if (self(self, *o.child(i))) return true;
     return false;
   };
   for (auto& r : roots_)
-    if (search(*r)) break;
+    if (search(search, *r)) break;
   return found;
 }
 
@@ -235,6 +239,9 @@ void Engine::step(float dt) {
   ++time_.frameCount;
   audio_->update(dt);
 
+  // 0. Overlay panels advance (the ad network delivers its events), then posted calls.
+  overlayLayer_->update(dt);
+  posts_->runPosted(time_.frameCount);
   // 1. Start handlers.
   runStarts();
   // 2. Input.
@@ -368,6 +375,8 @@ void Engine::resetProcess() {
   random_.seed(config_.seed);
   sceneName_.clear();
   ScriptRegistry::instance().resetAllState();
+  posts_->clear();
+  overlayLayer_->newProcess();
   Log::resetOnce();
 }
 

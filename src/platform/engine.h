@@ -5,8 +5,9 @@
 // which game scripts and class-level operations reach it through.
 //
 // Frame order (step):
+//   0. overlay panels advance, then calls posted from other threads run
 //   1. start handlers of scripts that became live since the last frame
-//   2. input: UI first, then the collider under the pointer; drag steps
+//   2. input: overlay panels, UI, then the collider under the pointer; drag steps
 //   3. physics: bodies fall, touches begin (delivered in this frame)
 //   4. frame handlers, in scene order
 //   5. tweens advance; completion callbacks
@@ -35,6 +36,8 @@ namespace fizz {
 class AudioBackend;
 struct DrawList;
 class NullAudio;
+class OverlayLayer;
+class PostQueue;
 class Camera;
 class Collider;
 class Physics;
@@ -155,6 +158,13 @@ class Engine {
 
   // Delayed call of a method by name on a script (scaled time).
   void invoke(Script& script, std::string method, float delay);
+  // Thread-safe: runs `fn` on the game thread at step 0 of the next frame
+  // (post_queue.h); `label` names it in the queue's journal.
+  void post(std::string label, std::function<void()> fn);
+  PostQueue& posts();
+  const PostQueue& posts() const;
+  // Panels above everything that take touches first (overlay_layer.h).
+  OverlayLayer& overlayLayer();
 
   // --- Drawing --------------------------------------------------------------
   void setWindowSize(Vec2 pixels);
@@ -255,6 +265,7 @@ class Engine {
   std::vector<Delayed> scratchDelayed_;
   std::vector<PointerEvent> scratchEvents_;
   std::vector<Touch> scratchTouches_;
+  std::vector<Handle<Script>> scratchTouchScripts_;
 
   mutable Handle<Camera> mainCamera_;
   Vec2 windowSize_{1500, 1000};
@@ -262,6 +273,10 @@ class Engine {
   std::vector<Overlay> overlays_;
   bool drawing_ = true;
   bool inOverlayPass_ = false;
+  // Declared last: the panels (and their threads) go before anything else,
+  // the queue they post to after them.
+  std::unique_ptr<PostQueue> posts_;
+  std::unique_ptr<OverlayLayer> overlayLayer_;
 };
 
 // Shorthand for game code.

@@ -8,6 +8,7 @@
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/overlay_layer.h"
 #include "platform/particles.h"
 #include "platform/script.h"
 #include "platform/sprite.h"
@@ -195,6 +196,7 @@ void Engine::buildDrawList() {
     item.pixelSize = windowSize_;
     drawList_->items.push_back(item);
   }
+  overlayLayer_->draw(*drawList_);
 }
 
 }  // namespace fizz

@@ -15,6 +15,7 @@
 #include "platform/engine_parts.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
+#include "platform/overlay_layer.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/scene_file.h"
@@ -119,6 +120,7 @@ void Engine::forEachRunnableScript(SceneObject& o, void (Script::*handler)()) {
 
 void Engine::processInput() {
   input_.beginFrame();
+  if (input_.backKeyDown() && overlayLayer_->back()) input_.takeBackKey();
   scratchEvents_.clear();
   input_.drainInto(scratchEvents_);
   bool pressedThisFrame = false;
@@ -132,6 +134,7 @@ void Engine::processInput() {
         pressActive_ = true;
         pressed_ = nullptr;
         pressedButton_ = nullptr;
+        if (overlayLayer_->press(ev.screen)) break;
         if (UiImage* img = uiHit(ev.screen)) {
           pressedButton_ = img->object().get<UiButton>();
           break;
@@ -147,6 +150,7 @@ void Engine::processInput() {
         if (!input_.pointerHeld()) break;
         input_.setHeld(false);
         pressActive_ = false;
+        if (overlayLayer_->release(ev.screen)) break;
         if (SceneObject* o = pressed_.get()) forEachRunnableScript(*o, &Script::release);
         if (UiButton* b = pressedButton_.get()) {
           UiImage* img = uiHit(ev.screen);
@@ -169,7 +173,8 @@ void Engine::deliverTouches() {
       Collider* self = (side == 0 ? t.a : t.b).get();
       Collider* other = (side == 0 ? t.b : t.a).get();
       if (!self || !other) continue;
-      std::vector<Handle<Script>> list;
+      std::vector<Handle<Script>>& list = scratchTouchScripts_;  // keeps its capacity
+      list.clear();
       for (auto& c : self->object().components())
         if (auto* s = dynamic_cast<Script*>(c.get())) list.push_back(s);
       for (auto& h : list) {

@@ -56,6 +56,8 @@ class Input {
     backDown_ = backQueued_;
     backQueued_ = false;
   }
+  // The back key of this frame was taken before the game saw it (an overlay panel).
+  void takeBackKey() { backDown_ = false; }
   void setPosition(Vec2 p) { position_ = p; }
   void setHeld(bool h) { held_ = h; }
   bool hasQueued() const { return !queue_.empty() || backQueued_; }

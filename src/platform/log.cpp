@@ -6,13 +6,14 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ring.h"
+
 namespace fizz {
 namespace {
 std::mutex gMutex;
-std::vector<LogLine> gLines;
+Ring<LogLine> gLines{Log::kKeptLines};  // a runaway loop must not eat memory
 std::set<std::string, std::less<>> gOnce;
 bool gEcho = true;
-constexpr std::size_t kMaxKeptLines = 10000;  // a runaway loop must not eat memory
 
 void append(LogLevel level, std::string_view text) {
   std::lock_guard lock(gMutex);
@@ -20,8 +21,9 @@ void append(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Debug ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   }
-  if (gLines.size() >= kMaxKeptLines) gLines.erase(gLines.begin(), gLines.begin() + kMaxKeptLines / 2);
-  gLines.push_back({level, std::string(text)});
+  LogLine& line = gLines.push();
+  line.level = level;
+  line.text.assign(text);
 }
 }  // namespace
 
@@ -29,14 +31,32 @@ void Log::debug(std::string_view text) { append(LogLevel::Debug, text); }
 void Log::warn(std::string_view text) { append(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { append(LogLevel::Error, text); }
 
-std::vector<LogLine> Log::take() {
+std::vector<LogLine> Log::take(std::uint64_t* dropped) {
   std::lock_guard lock(gMutex);
-  std::vector<LogLine> out;
-  out.swap(gLines);
+  std::vector<LogLine> out = gLines.copy();
+  if (dropped) *dropped = gLines.dropped();
+  gLines.clear();
   return out;
 }
 
-const std::vector<LogLine>& Log::peek() { return gLines; }
+std::vector<LogLine> Log::peek() {
+  std::lock_guard lock(gMutex);
+  return gLines.copy();
+}
+
+std::uint64_t Log::written() {
+  std::lock_guard lock(gMutex);
+  return gLines.written();
+}
+
+std::vector<LogLine> Log::since(std::uint64_t mark) {
+  std::lock_guard lock(gMutex);
+  const std::uint64_t first = gLines.written() - gLines.size();  // number of the oldest kept line
+  std::vector<LogLine> out;
+  for (std::uint64_t n = mark > first ? mark : first; n < gLines.written(); ++n)
+    out.push_back(gLines[static_cast<std::size_t>(n - first)]);
+  return out;
+}
 
 void Log::setEcho(bool echo) {
   std::lock_guard lock(gMutex);

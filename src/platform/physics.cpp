@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
@@ -34,19 +35,63 @@ struct Physics::Impl {
     b2PolygonShape poly;
     b2CircleShape round;
     b2Transform xf;
+    float hx = 0, hy = 0;   // a box's half extents (its core, without Box2D's skin)
     std::size_t order = 0;  // scene order this frame
     std::uint64_t seenFrame = 0;
     const b2Shape* shape() const { return circle ? static_cast<const b2Shape*>(&round) : &poly; }
   };
 
+  // Pair keys of last frame's and this frame's overlaps. Open addressing
+  // with 0 as the empty key; the tables keep their size, so a steady frame
+  // allocates nothing and nothing is sorted.
+  class PairSet {
+   public:
+    void clear() {
+      std::fill(keys_.begin(), keys_.end(), 0);
+      size_ = 0;
+    }
+    std::size_t size() const { return size_; }
+    bool contains(std::uint64_t k) const {
+      if (keys_.empty()) return false;
+      for (std::size_t i = k & mask_;; i = (i + 1) & mask_) {
+        if (keys_[i] == k) return true;
+        if (keys_[i] == 0) return false;
+      }
+    }
+    void insert(std::uint64_t k) {
+      if ((size_ + 1) * 2 > keys_.size()) grow();
+      for (std::size_t i = k & mask_;; i = (i + 1) & mask_) {
+        if (keys_[i] == k) return;
+        if (keys_[i] == 0) {
+          keys_[i] = k;
+          ++size_;
+          return;
+        }
+      }
+    }
+
+   private:
+    void grow() {
+      std::vector<std::uint64_t> old;
+      old.swap(keys_);
+      keys_.assign(old.empty() ? 64 : old.size() * 2, 0);
+      mask_ = keys_.size() - 1;
+      size_ = 0;
+      for (std::uint64_t k : old)
+        if (k) insert(k);
+    }
+    std::vector<std::uint64_t> keys_;
+    std::size_t mask_ = 0;
+    std::size_t size_ = 0;
+  };
+
   b2DynamicTree tree;
   std::unordered_map<std::uint64_t, Entry> entries;
   std::vector<Entry*> frameOrder;
+  std::vector<Entry*> triggers;  // the entries that query the tree
   std::vector<Collider*> colliders;
-  // Pair keys of the touching pairs, sorted; vectors keep their capacity, so
-  // a steady frame allocates nothing.
-  std::vector<std::uint64_t> overlaps;
-  std::vector<std::uint64_t> current;
+  PairSet overlaps;
+  PairSet current;
   std::vector<Touch> began;
   std::vector<std::pair<std::pair<std::size_t, std::size_t>, Touch>> beganSorted;
   std::uint64_t frame = 0;
@@ -55,7 +100,22 @@ struct Physics::Impl {
     // Both slots with their generations, so a reused slot is a new pair.
     std::uint64_t x = keyOf(a.collider.id()), y = keyOf(b.collider.id());
     if (x > y) std::swap(x, y);
-    return x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull + (x << 6) + (x >> 2));
+    const std::uint64_t k = x * 0x9E3779B97F4A7C15ull ^ (y + 0x632BE59BD9B4E019ull + (x << 6) + (x >> 2));
+    return k ? k : 1;  // 0 marks an empty place in a PairSet
+  }
+
+  // Whether two shapes overlap as Box2D's test finds it (each polygon with
+  // its skin of b2_polygonRadius). Two boxes turned alike, the common case,
+  // are compared as rounded rectangles in the first one's frame.
+  static bool overlap(const Entry& a, const Entry& b) {
+    if (!a.circle && !b.circle && a.xf.q.s == b.xf.q.s && a.xf.q.c == b.xf.q.c) {
+      const b2Vec2 d = b2MulT(a.xf.q, b.xf.p - a.xf.p);
+      const float gx = std::fmax(0.0f, std::fabs(d.x) - (a.hx + b.hx));
+      const float gy = std::fmax(0.0f, std::fabs(d.y) - (a.hy + b.hy));
+      const float reach = 2.0f * b2_polygonRadius + 10.0f * b2_epsilon;
+      return gx * gx + gy * gy < reach * reach;
+    }
+    return b2TestOverlap(a.shape(), 0, b.shape(), 0, a.xf, b.xf);
   }
 
   bool buildShape(Entry& e, Collider& c) {
@@ -69,6 +129,8 @@ struct Physics::Impl {
       const float hx = std::fabs(box->size.x * s.x) * 0.5f, hy = std::fabs(box->size.y * s.y) * 0.5f;
       if (!std::isfinite(hx) || !std::isfinite(hy) || hx < kMinExtent || hy < kMinExtent) return false;
       e.circle = false;
+      e.hx = hx;
+      e.hy = hy;
       e.poly.SetAsBox(hx, hy);
       return true;
     }
@@ -98,6 +160,7 @@ void Physics::clear() {
     if (e.proxy >= 0) impl_->tree.DestroyProxy(e.proxy);
   impl_->entries.clear();
   impl_->overlaps.clear();
+  impl_->current.clear();
 }
 
 std::size_t Physics::overlapCount() const { return impl_->overlaps.size(); }
@@ -107,6 +170,7 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
   ++m.frame;
   m.began.clear();
   m.frameOrder.clear();
+  m.triggers.clear();
 
   // Falling bodies and the colliders of this frame, in scene order.
   std::size_t order = 0;
@@ -146,6 +210,7 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
     if (isNew || e.proxy < 0) e.proxy = m.tree.CreateProxy(box, &e);
     else m.tree.MoveProxy(e.proxy, box, b2Vec2(0, 0));
     m.frameOrder.push_back(&e);
+    if (e.trigger) m.triggers.push_back(&e);
   }
   // Colliders gone, switched off or on hidden objects lose their proxies and overlaps.
   for (auto it = m.entries.begin(); it != m.entries.end();) {
@@ -157,7 +222,9 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
     }
   }
 
-  // Overlapping qualifying pairs of this frame.
+  // Overlapping qualifying pairs of this frame. Every pair needs a trigger,
+  // so only triggers query the tree: a trigger meets a plain collider from
+  // its own side only, and two triggers once, from the one first in scene order.
   m.current.clear();
   m.beganSorted.clear();
   struct Query {
@@ -165,24 +232,29 @@ const std::vector<Touch>& Physics::step(Engine& engine, float dt) {
     Impl::Entry* self;
     bool QueryCallback(int proxy) {
       auto* other = static_cast<Impl::Entry*>(m->tree.GetUserData(proxy));
-      if (other == self || other->order <= self->order || other->object == self->object) return true;
-      if (!(self->trigger || other->trigger) || !(self->body || other->body)) return true;
-      if (!b2TestOverlap(self->shape(), 0, other->shape(), 0, self->xf, other->xf)) return true;
+      if (other->trigger && other->order <= self->order) return true;
+      if (other->object == self->object || !(self->body || other->body)) return true;
+      if (!Impl::overlap(*self, *other)) return true;
       const std::uint64_t k = Impl::pairKey(*self, *other);
-      m->current.push_back(k);
-      if (!std::binary_search(m->overlaps.begin(), m->overlaps.end(), k))
-        m->beganSorted.push_back({{self->order, other->order}, {self->collider, other->collider}});
+      m->current.insert(k);
+      if (!m->overlaps.contains(k)) {
+        const bool selfFirst = self->order < other->order;
+        const Impl::Entry& a = selfFirst ? *self : *other;
+        const Impl::Entry& b = selfFirst ? *other : *self;
+        m->beganSorted.push_back({{a.order, b.order}, {a.collider, b.collider}});
+      }
       return true;
     }
   };
-  for (Impl::Entry* e : m.frameOrder) {
+  for (Impl::Entry* e : m.triggers) {
     Query q{&m, e};
     m.tree.Query(&q, m.aabbOf(*e));
   }
-  std::sort(m.current.begin(), m.current.end());
-  m.overlaps.swap(m.current);
-  std::sort(m.beganSorted.begin(), m.beganSorted.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::swap(m.overlaps, m.current);
+  // Touches in scene order of the pair; only frames where touches begin sort.
+  if (m.beganSorted.size() > 1)
+    std::sort(m.beganSorted.begin(), m.beganSorted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [ord, t] : m.beganSorted) m.began.push_back(t);
   return m.began;
 }

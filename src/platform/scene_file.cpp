@@ -8,15 +8,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/art_file.h"
 #include "platform/engine.h"
 #include "platform/json_input.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "platform/scene_file_parts.h"
 #include "platform/script.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
 
 namespace fizz {
 
@@ -36,6 +42,27 @@ bool readText(const std::string& path, std::string& out, std::string& why) {
 namespace {
 
 bool parseJson(const std::string& text, json& out, std::string& why) { return parseJsonInput(text, out, why); }
+
+// The art an object names: a file that is missing or past the art caps is
+// reported once, naming the object that wants it, in every mode (the
+// renderer, when there is one, then draws a placeholder without a word more).
+void checkArt(Engine& engine, LoadContext& ctx, const SceneObject& o, const std::string& art, const std::string& ptr) {
+  if (art.empty() || art.rfind("builtin:", 0) == 0) return;
+  static std::mutex m;
+  static std::map<std::string, std::string> verdicts;  // file -> "" or why it is refused
+  const std::string file = engine.resolveData("assets/" + art);
+  std::string why = "not found";
+  if (!file.empty()) {
+    std::lock_guard lock(m);
+    auto it = verdicts.find(file);
+    if (it == verdicts.end()) it = verdicts.emplace(file, checkArtFile(file)).first;
+    why = it->second;
+  }
+  if (why.empty()) return;
+  Log::warnOnce("art:" + art, "art \"assets/" + art + "\"" + (file.empty() ? "" : " (" + file + ")") + " for \"" +
+                                  o.name() + "\" (" + ctx.file() + ": " + ptr + ") " +
+                                  (file.empty() ? why : "is refused: " + why) + "; a placeholder is drawn");
+}
 
 class Builder {
  public:
@@ -158,6 +185,23 @@ std::unique_ptr<SceneObject> Builder::object(const json& j, const std::string& p
   if (!ctx_.prefabStack.empty() && ctx_.prefabStack.back() == nullptr) ctx_.prefabStack.back() = obj.get();
   bool ok = transform(*obj, j, ptr);
   if (j.contains("components")) ok &= components(*obj, j["components"], ptr + "/components");
+  // One component per entry as a rule; where a loader made more, the art is
+  // placed at its object.
+  const bool oneEach =
+      j.contains("components") && j["components"].is_array() && j["components"].size() == obj->components().size();
+  for (std::size_t i = 0; i < obj->components().size(); ++i) {
+    Component* c = obj->components()[i].get();
+    const std::string cp = oneEach ? ptr + "/components/" + std::to_string(i) : ptr;
+    const std::string at = oneEach ? cp + "/art" : cp;
+    if (auto* sp = dynamic_cast<Sprite*>(c)) checkArt(engine_, ctx_, *obj, sp->art.path, at);
+    if (auto* im = dynamic_cast<UiImage*>(c)) checkArt(engine_, ctx_, *obj, im->art.path, at);
+    if (auto* pe = dynamic_cast<ParticleEffect*>(c)) checkArt(engine_, ctx_, *obj, pe->art.path, at);
+    if (auto* sc = dynamic_cast<Script*>(c))
+      for (const FieldDesc& f : sc->classDesc().fields)
+        if (f.type == FieldType::Art)
+          checkArt(engine_, ctx_, *obj, static_cast<Art*>(f.address(sc))->path,
+                   oneEach ? cp + "/fields/" + f.name : cp);
+  }
   if (j.contains("children")) {
     const json& ch = j["children"];
     if (!ch.is_array()) {
@@ -289,7 +333,9 @@ bool LoadContext::readFloat(const json& j, const std::string& ptr, float& out) {
 
 bool LoadContext::readInt(const json& j, const std::string& ptr, int& out) {
   if (!j.is_number_integer()) {
-    error(ptr, "expected a whole number, found " + jsonKind(j));
+    const std::string kind = jsonKind(j);
+    error(ptr, kind == "a whole number out of range" ? "whole number out of range"
+                                                     : "expected a whole number, found " + kind);
     return false;
   }
   const auto v = j.get<std::int64_t>();

@@ -52,21 +52,42 @@ float clipLength(const std::string& name) {
   const ClipRegistry::Info* info = ClipRegistry::find(name);
   return info ? info->length : 1.0f;
 }
+
+// The object's path ("Parent/Child") written into `out`, reusing its storage.
+void writePath(const SceneObject& o, std::string& out) {
+  std::size_t length = 0;
+  for (const SceneObject* p = &o; p; p = p->parent()) length += p->name().size() + (p->parent() ? 1 : 0);
+  out.resize(length);
+  std::size_t end = length;
+  for (const SceneObject* p = &o; p; p = p->parent()) {
+    const std::string& n = p->name();
+    end -= n.size();
+    out.replace(end, n.size(), n);
+    if (p->parent()) out[--end] = '/';
+  }
+}
 }  // namespace
 
+void NullAudio::record(const SoundSource& s, const std::string& clip, const char* action) {
+  SoundEvent& e = events_.push();
+  writePath(s.object(), e.source);
+  e.clip.assign(clip);
+  e.action.assign(action);
+}
+
 void NullAudio::play(SoundSource& s) {
-  events_.push_back({s.object().path(), s.clip.name, "play"});
+  record(s, s.clip.name, "play");
   std::erase_if(playing_, [&](const Playing& p) { return p.source == s.slotId(); });
   if (s.clip) playing_.push_back({s.slotId(), clipLength(s.clip.name), s.loop});
 }
 
 void NullAudio::stop(SoundSource& s) {
   std::erase_if(playing_, [&](const Playing& p) { return p.source == s.slotId(); });
-  events_.push_back({s.object().path(), s.clip.name, "stop"});
+  record(s, s.clip.name, "stop");
 }
 
 void NullAudio::playOnce(SoundSource& s, const SoundClip& clip, float) {
-  events_.push_back({s.object().path(), clip.name, "once"});
+  record(s, clip.name, "once");
   playing_.push_back({s.slotId(), clipLength(clip.name), false});
 }
 
@@ -84,9 +105,10 @@ void NullAudio::update(float dt) {
   std::erase_if(playing_, [](const Playing& p) { return !p.loop && p.remaining <= 0; });
 }
 
-std::vector<SoundEvent> NullAudio::takeEvents() {
-  std::vector<SoundEvent> out;
-  out.swap(events_);
+std::vector<SoundEvent> NullAudio::takeEvents(std::uint64_t* dropped) {
+  std::vector<SoundEvent> out = events_.copy();
+  if (dropped) *dropped = events_.dropped();
+  events_.clear();
   return out;
 }
 

@@ -4,11 +4,14 @@
 // every call (the null backend, for tests and the driver).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/reflect.h"
+#include "platform/ring.h"
 
 namespace fizz {
 
@@ -47,7 +50,9 @@ class ClipRegistry {
   static std::vector<std::string> names();
 };
 
-// Records every call; a clip plays for its registered length.
+// Records every call; a clip plays for its registered length. The calls are
+// kept in a ring of the latest kKeptEvents until taken; recording reuses the
+// ring's strings, so a steady game allocates nothing per sound call.
 class NullAudio : public AudioBackend {
  public:
   void play(SoundSource& source) override;
@@ -56,16 +61,20 @@ class NullAudio : public AudioBackend {
   bool isPlaying(const SoundSource& source) const override;
   void release(SoundSource& source) override;
   void update(float dt) override;
-  std::vector<SoundEvent> takeEvents();
+  // The calls since the last take, oldest first; `dropped`, when given,
+  // receives the number of older calls lost since then.
+  std::vector<SoundEvent> takeEvents(std::uint64_t* dropped = nullptr);
+  static constexpr std::size_t kKeptEvents = 1000;
 
  private:
+  void record(const SoundSource& source, const std::string& clip, const char* action);
   struct Playing {
     SlotId source;
     float remaining;
     bool loop;
   };
   std::vector<Playing> playing_;
-  std::vector<SoundEvent> events_;
+  Ring<SoundEvent> events_{kKeptEvents};
 };
 
 class SoundSource : public Component {

@@ -398,6 +398,29 @@ struct TweenEngine::Impl {
     transformOf(p).setLocalPosition(v);
   }
 
+  // The common step, inline in the pass: a started world or local move with
+  // the default or linear easing, still inside its current pass. False when
+  // the tween needs the general step (a delay, a pass ending, another kind).
+  static bool stepPlainMove(Item& it, void* p, float dt) {
+    if (!it.started || (it.kind != Kind::Move && it.kind != Kind::LocalMove) ||
+        (it.ease != Ease::OutQuad && it.ease != Ease::Linear))
+      return false;
+    const float elapsed = it.elapsed + dt;
+    if (!(elapsed < it.duration)) return false;
+    it.elapsed = elapsed;
+    float t = elapsed * it.perSecond;
+    if (t > 1.0f) t = 1.0f;
+    if (it.loopType == LoopType::BackAndForth && (it.loopsDone & 1)) t = 1.0f - t;
+    const float e = it.ease == Ease::OutQuad ? t * (2.0f - t) : t;
+    const Vec3 v = mix(it.from, it.to, e).vec3();
+    Transform& tr = transformOf(p);
+    if (it.kind == Kind::Move && tr.object().parent())
+      tr.setPosition(v);
+    else
+      tr.setLocalPosition(v);
+    return true;
+  }
+
   // Advances one tween by dt; true once its last loop has ended.
   bool advance(Item& it, void* p, float dt) {
     if (!it.started) {
@@ -636,7 +659,7 @@ void TweenEngine::update(float dt) {
       m.release(it);  // dies with its target, without its callback
       continue;
     }
-    if (dt > 0.0f && m.advance(it, target, dt)) {
+    if (dt > 0.0f && !Impl::stepPlainMove(it, target, dt) && m.advance(it, target, dt)) {
       std::function<void()> done = std::move(m.slots[it.slot].onComplete);
       m.release(it);
       if (done) {

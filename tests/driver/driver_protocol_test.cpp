@@ -7,6 +7,7 @@
 #include "driver/json_match.h"
 #include "driver/toys.h"
 #include "platform/draw_list.h"
+#include "platform/sound.h"
 
 namespace fizz::test {
 namespace {
@@ -141,6 +142,26 @@ TEST_F(DriverProtocol, the_log_command_returns_the_lines_since_the_last_call) {
   send(R"({"cmd":"call","path":"Box","script":"DriverToy","method":"say","arg":"two"})");
   EXPECT_EQ(send(R"({"cmd":"log"})"), json::parse(R"({"lines":["toy says one","toy says two"]})"));
   EXPECT_EQ(send(R"({"cmd":"log"})"), json::parse(R"({"lines":[]})"));
+}
+
+TEST_F(DriverProtocol, log_and_sounds_replies_count_what_the_bounded_buffers_dropped) {
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+  send(R"({"cmd":"log"})");
+  send(R"({"cmd":"sounds"})");
+  for (std::size_t i = 0; i < Log::kKeptLines + 3; ++i) Log::debug("line " + std::to_string(i));
+  const json log = send(R"({"cmd":"log"})");
+  EXPECT_EQ(log["lines"].size(), Log::kKeptLines);
+  EXPECT_EQ(log["lines"][0], "line 3") << "the oldest lines go first";
+  EXPECT_EQ(log["dropped"], 3);
+  EXPECT_FALSE(send(R"({"cmd":"log"})").contains("dropped")) << "the count starts again after each read";
+
+  auto& o = e().createObject("Beeper2");
+  auto* s = o.add<SoundSource>();
+  s->clip = {"click"};
+  for (std::size_t i = 0; i < NullAudio::kKeptEvents + 2; ++i) s->playOnce(s->clip);
+  const json sounds = send(R"({"cmd":"sounds"})");
+  EXPECT_EQ(sounds["events"].size(), NullAudio::kKeptEvents);
+  EXPECT_EQ(sounds["dropped"], 2);
 }
 
 TEST_F(DriverProtocol, the_hint_reply_gives_the_last_placement_and_where_the_pointer_is_now) {

@@ -4,7 +4,6 @@
 // project list, settings). Each is refused with the file, the place and the
 // reason, and play goes on.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +25,8 @@ namespace {
 using nlohmann::json;
 
 std::string nested(int levels, const std::string& inner = "1") {
-  return std::string(static_cast<std::size_t>(levels), '[') + inner + std::string(static_cast<std::size_t>(levels), ']');
+  return std::string(static_cast<std::size_t>(levels), '[') + inner +
+         std::string(static_cast<std::size_t>(levels), ']');
 }
 
 // Objects each holding the next as its only child, `levels` deep.

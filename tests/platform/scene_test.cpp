@@ -64,6 +64,8 @@ TEST_F(SceneTest, BrokenFilesAreRefusedWithFilePointerAndReason) {
       {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour", "unknown key"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Sprite", "order": 1.5}]}]})",
        "/objects/0/components/0/order", "whole number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Sprite", "order": 99999999999999999999}]}]})",
+       "/objects/0/components/0/order", "whole number out of range"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Wobbler"}]}]})", "/objects/0/components/0/type",
        "unknown component"},
       {R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "size": [0, 1]}]}]})",

@@ -99,6 +99,43 @@ TEST_F(LoopTest, LosingFocusOrMinimisingPausesTheGameAndItsSoundUntilItComesBack
   }
 }
 
+// The window's software renderer: a see-through plain fill (the fader) is
+// blended into the window's pixels, inside the view only.
+TEST_F(LoopTest, AFadeBlendsIntoTheWindowInsideTheViewOnly) {
+  auto loop = startLoop();
+  SDL_Renderer* renderer = loop->presenter().renderer();
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+  if (SDL_strcmp(info.name, "software") != 0) GTEST_SKIP() << "not the software renderer";
+  DrawList list;
+  list.windowSize = {1500, 1000};
+  list.viewport = {100, 0, 1300, 1000};  // black bars left and right
+  list.clearColor = {1, 0, 0, 1};
+  DrawItem fade;
+  fade.art = ArtTable::intern("art/common/fader.svg");
+  fade.corners[0] = {0, 0};
+  fade.corners[1] = {750, 0};
+  fade.corners[2] = {750, 1000};
+  fade.corners[3] = {0, 1000};
+  fade.pixelSize = {750, 1000};
+  fade.color = {1, 1, 1, 0.5f};
+  list.items.push_back(fade);
+  for (int i = 0; i < 3; ++i) loop->presenter().present(list);  // the fader's picture made
+  SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(renderer));
+  ASSERT_NE(s, nullptr);
+  auto red = [&](int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(b, 0);
+    return static_cast<int>(r);
+  };
+  const int w = s->w, h = s->h;
+  EXPECT_EQ(red(w * 50 / 1500, h / 2), 0) << "the bar stays black";
+  EXPECT_NEAR(red(w * 400 / 1500, h / 2), 128, 2) << "half faded";
+  EXPECT_EQ(red(w * 1000 / 1500, h / 2), 255) << "beside the fade";
+}
+
 TEST_F(LoopTest, WindowSizeFullscreenAndMuteAreRememberedBetweenRuns) {
   registerGameScripts();
   const std::string folder = dir_.str() + "/app";

@@ -23,13 +23,13 @@ TEST_F(ShellScenes, EveryShellSceneLoadsWithoutAWarning) {
   }
 }
 
-TEST_F(ShellScenes, StationPlaceholdersHoldWhatTheStationsUse) {
-  for (const char* scene : {"Labeling", "bottleFilling", "Packing"}) {
+TEST_F(ShellScenes, StationsHoldTheHintSoundsBackKeyAndFader) {
+  for (const char* scene : {"Processing", "Labeling", "bottleFilling", "Packing"}) {
     load(scene);
     frames(1);
     for (const char* path : {"Hint", "Sound Manager", "Back Key", "Fader"})
       EXPECT_NE(find(path), nullptr) << scene << " " << path;
-    EXPECT_TRUE(Indicator::last.pointed) << scene << ": the hint shows the way out";
+    EXPECT_TRUE(Indicator::last.pointed) << scene << ": the hint shows the first step";
   }
 }
 

@@ -1,6 +1,6 @@
 // The sound generator: runs fizz_soundgen into scratch folders and checks what
-// the game relies on: every clip in clips.json exists as a 16-bit 44.1 kHz
-// mono WAV of the stated length, loops join without a seam, levels leave
+// the game relies on: every clip in clips.json exists as a 44.1 kHz mono Ogg
+// Vorbis file of the stated length, loops join without a seam, levels leave
 // headroom, the output is the same on every run, and the cheer-ups fall back
 // to jingles when espeak-ng cannot be found.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,33 +76,34 @@ std::vector<unsigned char> readBytes(const fs::path& p) {
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-struct Wav {
+struct Clip {
   bool ok = false;
-  std::uint32_t rate = 0, channels = 0, bits = 0;
+  long rate = 0, channels = 0;
   std::vector<float> samples;
 };
 
-std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
-  return v;
-}
-
-Wav readWav(const fs::path& p) {
-  Wav w;
-  const auto b = readBytes(p);
-  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-      std::string(b.begin() + 8, b.begin() + 12) != "WAVE" || std::string(b.begin() + 36, b.begin() + 40) != "data")
-    return w;
-  w.channels = le(b, 22, 2);
-  w.rate = le(b, 24, 4);
-  w.bits = le(b, 34, 2);
-  const std::uint32_t bytes = le(b, 40, 4);
-  if (44 + bytes != b.size()) return w;
-  for (std::size_t i = 44; i + 1 < b.size(); i += 2)
-    w.samples.push_back(static_cast<std::int16_t>(le(b, i, 2)) / 32768.0f);
-  w.ok = true;
-  return w;
+// Decodes a clip as the game's mixer does (libvorbisfile, which SDL2_mixer uses).
+Clip readClip(const fs::path& p) {
+  Clip c;
+  OggVorbis_File vf;
+  if (ov_fopen(p.c_str(), &vf) != 0) return c;
+  const vorbis_info* info = ov_info(&vf, -1);
+  c.rate = info->rate;
+  c.channels = info->channels;
+  int section = 0;
+  for (;;) {
+    float** pcm = nullptr;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n < 0) {
+      ov_clear(&vf);
+      return c;
+    }
+    if (n == 0) break;
+    c.samples.insert(c.samples.end(), pcm[0], pcm[0] + n);
+  }
+  ov_clear(&vf);
+  c.ok = true;
+  return c;
 }
 
 double peak(const std::vector<float>& s) {
@@ -149,11 +151,11 @@ void expectValidClipFolder(const fs::path& folder) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(info.contains("file") && info["file"].is_string());
     ASSERT_TRUE(info.contains("length") && info["length"].is_number());
-    const Wav w = readWav(folder / info["file"].get<std::string>());
-    ASSERT_TRUE(w.ok) << "not a plain 16-bit PCM WAV";
-    EXPECT_EQ(w.rate, 44100u);
-    EXPECT_EQ(w.channels, 1u);
-    EXPECT_EQ(w.bits, 16u);
+    EXPECT_EQ(fs::path(info["file"].get<std::string>()).extension(), ".ogg");
+    const Clip w = readClip(folder / info["file"].get<std::string>());
+    ASSERT_TRUE(w.ok) << "not an Ogg Vorbis file";
+    EXPECT_EQ(w.rate, 44100);
+    EXPECT_EQ(w.channels, 1);
     const double seconds = double(w.samples.size()) / w.rate;
     EXPECT_NEAR(info["length"].get<double>(), seconds, 0.001);
     EXPECT_GT(seconds, 0.04);
@@ -170,14 +172,14 @@ void expectValidClipFolder(const fs::path& folder) {
       for (std::size_t i = 1; i < w.samples.size(); ++i) steps.push_back(std::fabs(w.samples[i] - w.samples[i - 1]));
       std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
       const float typical = steps[steps.size() * 999 / 1000];
-      EXPECT_LE(std::fabs(w.samples.back() - w.samples.front()), typical) << "the loop has a seam";
+      EXPECT_LE(std::fabs(w.samples.back() - w.samples.front()), typical) << name << ": the loop has a seam";
       EXPECT_LT(db(rms(w.samples)), -18.0) << "a loop plays under everything; keep it soft";
     } else {
-      EXPECT_LT(std::fabs(w.samples.front()), 0.01) << "starts with a click";
-      EXPECT_LT(std::fabs(w.samples.back()), 0.01) << "ends with a click";
+      EXPECT_LT(std::fabs(w.samples.front()), 0.01) << name << " starts with a click";
+      EXPECT_LT(std::fabs(w.samples.back()), 0.01) << name << " ends with a click";
     }
   }
-  const Wav tune = readWav(folder / "music.wav");
+  const Clip tune = readClip(folder / "music.ogg");
   const double tuneSeconds = double(tune.samples.size()) / 44100;
   EXPECT_GE(tuneSeconds, 16.0);
   EXPECT_LE(tuneSeconds, 32.5);
@@ -210,7 +212,7 @@ TEST(SoundGenerator, FallsBackToJinglesWhenTheSpeechProgramIsMissing) {
   const RunResult run = runGenerator({out.path.string()}, &env);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("cheer-ups are jingles"), std::string::npos) << run.output;
-  for (int k = 1; k <= 6; ++k) EXPECT_TRUE(readWav(out.path / ("cheer" + std::to_string(k) + ".wav")).ok);
+  for (int k = 1; k <= 6; ++k) EXPECT_TRUE(readClip(out.path / ("cheer" + std::to_string(k) + ".ogg")).ok);
   EXPECT_FALSE(fs::exists(out.path / ".speech-scratch.wav"));
 }
 

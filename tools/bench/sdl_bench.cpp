@@ -1,10 +1,15 @@
 // Benchmarks of the desktop game on SDL (offscreen video, dummy audio):
 //   FirstFrame      process start to the first presented frame of "Main Menu"
 //                   (the app run offscreen; warm caches: files and
-//                   rasterised art); goal 100 ms
+//                   rasterised art); goal 100 ms. Also the process's end
+//                   after that frame (`--frames 1`): exit_ms, goal 50 ms,
+//                   and the whole run, total_ms
 //   BusiestFrame    one frame of the play loop (events, step, present) in
 //                   the scene with the most draw items, offscreen window of
 //                   1500 x 1000, software renderer; goal p99 8 ms
+//   FullScreenFade  the fader drawn over the whole 1500 x 1000 view at half
+//                   strength: a presented frame with it less one without
+//                   (fill_ms); goal 1 ms
 //   PeakMemory      peak RSS of one process visiting every scene in the real
 //                   play loop (window, renderer, mixer); goal 80 MB
 // Medians and 99th percentiles are reported as counters (milliseconds).
@@ -52,8 +57,9 @@ void offscreenDrivers() {
 }
 
 // Runs `argv` with its standard output on a pipe; seconds until a line
-// starting with `marker` arrives (negative: never), then waits for the end.
-double secondsToLine(const std::vector<std::string>& args, const char* marker) {
+// starting with `marker` arrives (negative: never), then waits for the end
+// (its time since the start in `*total`, when given).
+double secondsToLine(const std::vector<std::string>& args, const char* marker, double* total = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const auto start = Clock::now();
@@ -78,24 +84,38 @@ double secondsToLine(const std::vector<std::string>& args, const char* marker) {
   if (out) std::fclose(out);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (total) *total = std::chrono::duration<double>(Clock::now() - start).count();
   return seconds;
+}
+
+// The app to start: the built one, or FIZZ_BENCH_APP (a baseline build to
+// compare against in the same run).
+std::string appExe() {
+  const char* other = std::getenv("FIZZ_BENCH_APP");
+  return other && *other ? other : FIZZ_APP_EXE;
 }
 
 void FirstFrame(benchmark::State& state) {
   offscreenDrivers();
-  const std::vector<std::string> args = {FIZZ_APP_EXE, "--offscreen", "--scene", "Main Menu", "--frames", "1"};
+  const std::vector<std::string> args = {appExe(), "--offscreen", "--scene", "Main Menu", "--frames", "1"};
   if (secondsToLine(args, "fizzworks: first frame presented") < 0) {  // warms the file cache
     state.SkipWithError("the app showed no first frame");
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, exitMs, totalMs;
   for (auto _ : state) {
-    const double s = secondsToLine(args, "fizzworks: first frame presented");
+    double total = 0;
+    const double s = secondsToLine(args, "fizzworks: first frame presented", &total);
     state.SetIterationTime(std::max(s, 0.0));
     ms.push_back(s * 1000);
+    exitMs.push_back((total - s) * 1000);
+    totalMs.push_back(total * 1000);
   }
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);
+  state.counters["exit_ms"] = percentile(exitMs, 0.5);
+  state.counters["exit_p99_ms"] = percentile(exitMs, 0.99);
+  state.counters["total_ms"] = percentile(totalMs, 0.5);
 }
 BENCHMARK(FirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -146,6 +166,49 @@ void BusiestFrame(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(frame, 0.99);
 }
 BENCHMARK(BusiestFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+void FullScreenFade(benchmark::State& state) {
+  offscreenDrivers();
+  fizz::Log::setEcho(false);
+  fizz::registerGameScripts();
+  fizz::PlayLoop loop(offscreenPlay());
+  std::string why;
+  if (!loop.start(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  fizz::DrawList plain;
+  plain.clearColor = {0.4f, 0.6f, 0.8f, 1};
+  fizz::DrawList faded = plain;
+  fizz::DrawItem fade;
+  fade.art = fizz::ArtTable::intern("art/common/fader.svg");
+  const float w = plain.windowSize.x, h = plain.windowSize.y;
+  fade.corners[0] = {0, 0};
+  fade.corners[1] = {w, 0};
+  fade.corners[2] = {w, h};
+  fade.corners[3] = {0, h};
+  fade.pixelSize = {w, h};
+  fade.color = {1, 1, 1, 0.5f};
+  faded.items.push_back(fade);
+  auto timed = [&](const fizz::DrawList& list) {
+    const auto t0 = Clock::now();
+    loop.presenter().present(list);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  for (int i = 0; i < 20; ++i) {  // the fader's picture made, every buffer at its size
+    timed(faded);
+    timed(plain);
+  }
+  std::vector<double> with, without;
+  for (auto _ : state) {
+    with.push_back(timed(faded));
+    without.push_back(timed(plain));
+  }
+  state.counters["frame_ms"] = percentile(with, 0.5);
+  state.counters["frame_p99_ms"] = percentile(with, 0.99);
+  state.counters["fill_ms"] = percentile(with, 0.5) - percentile(without, 0.5);
+}
+BENCHMARK(FullScreenFade)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // In a child process (this binary with --visit-scenes): the play loop
 // offscreen, every scene of the list for two seconds of play each.

@@ -52,7 +52,7 @@ Buffer labelMachine() {
 Buffer switchFlip() {
   Buffer b(samplesFor(0.3));
   const Buffer clickPart = woodTick(2102);
-  mixInto(b, clickPart, 0, 0.9);
+  mixInto(b, clickPart, samplesFor(0.005), 0.9);  // a breath of silence first: the encoder smears a tick at the very start
   mixInto(b, blip(520, 1100, 0.16), samplesFor(0.04), 0.7);
   return b;
 }

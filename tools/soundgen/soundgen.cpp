@@ -95,7 +95,7 @@ bool writeClipList(const std::string& path, const std::vector<Clip>& clips) {
   for (std::size_t i = 0; i < clips.size(); ++i) {
     char length[32];
     std::snprintf(length, sizeof length, "%.3f", double(clips[i].samples.size()) / kRate);
-    f << "    " << jsonString(clips[i].name) << ": {\"file\": " << jsonString(clips[i].name + ".wav")
+    f << "    " << jsonString(clips[i].name) << ": {\"file\": " << jsonString(clips[i].name + kClipExtension)
       << ", \"length\": " << length << "}" << (i + 1 < clips.size() ? "," : "") << "\n";
   }
   f << "  },\n";
@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
 
   for (Clip& c : clips) {
     level(c);
-    const std::string path = outDir + "/" + c.name + ".wav";
-    if (!writeWav(path, c.samples)) {
+    const std::string path = outDir + "/" + c.name + kClipExtension;
+    if (!writeClip(path, c.samples)) {
       std::fprintf(stderr, "fizz_soundgen: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -1,8 +1,13 @@
 // RIFF/WAVE reading and writing, little-endian by hand so the files are the
-// same on every host.
+// same on every host, and the Ogg Vorbis writer of the game's clips.
 #include "wav.h"
 
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -28,6 +33,80 @@ std::uint32_t get32(const std::vector<unsigned char>& b, std::size_t at) {
 }
 
 }  // namespace
+
+bool writeClip(const std::string& path, const Buffer& samples) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, kRate, kClipQuality) != 0) {
+    vorbis_info_clear(&vi);
+    return false;
+  }
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  // A serial number of the file's name (FNV-1a), the same on every run.
+  std::uint32_t serial = 2166136261u;
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  for (unsigned char ch : name) serial = (serial ^ ch) * 16777619u;
+  ogg_stream_state os;
+  ogg_stream_init(&os, static_cast<int>(serial & 0x7fffffff));
+
+  std::vector<unsigned char> bytes;
+  ogg_page og;
+  auto putPage = [&] {
+    bytes.insert(bytes.end(), og.header, og.header + og.header_len);
+    bytes.insert(bytes.end(), og.body, og.body + og.body_len);
+  };
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &codebooks);
+  while (ogg_stream_flush(&os, &og) != 0) putPage();
+
+  // Feeds the samples in blocks, then the end of the stream (an empty block,
+  // after which every packet is drained).
+  constexpr std::size_t kBlock = 4096;
+  std::size_t at = 0;
+  bool ended = false;
+  while (!ended) {
+    const std::size_t n = std::min(kBlock, samples.size() - at);
+    if (n > 0) {
+      float** in = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+      for (std::size_t i = 0; i < n; ++i) in[0][i] = std::fmax(-1.0f, std::fmin(1.0f, samples[at + i]));
+      at += n;
+    }
+    vorbis_analysis_wrote(&vd, static_cast<int>(n));
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og) != 0) putPage();
+      }
+    }
+    if (n == 0) ended = true;
+  }
+  while (ogg_stream_flush(&os, &og) != 0) putPage();
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!f) return false;
+  // The same clip as WAV, left by a build from before the clips were
+  // compressed, would be installed beside it: remove it.
+  const std::size_t dot = path.rfind(kClipExtension);
+  if (dot != std::string::npos) std::remove((path.substr(0, dot) + ".wav").c_str());
+  return true;
+}
 
 bool writeWav(const std::string& path, const Buffer& samples) {
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);

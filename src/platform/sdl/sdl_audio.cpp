@@ -19,7 +19,12 @@ constexpr int kStartChannels = 16;
 }
 
 SdlAudio::SdlAudio() {
-  if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferSamples, nullptr,
+  // SDL's dummy driver (offscreen runs, tests) has its thread sleep one
+  // buffer's time per pass, and closing joins it: a small buffer lets the
+  // process end without waiting tens of milliseconds for nothing to be heard.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool dummy = driver && SDL_strcmp(driver, "dummy") == 0;
+  if (Mix_OpenAudioDevice(kFrequency, MIX_DEFAULT_FORMAT, 2, dummy ? kDummyBufferSamples : kBufferSamples, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
     error_ = Mix_GetError();
     return;

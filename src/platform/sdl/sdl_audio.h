@@ -24,6 +24,7 @@ class SdlAudio : public AudioBackend {
  public:
   static constexpr int kFrequency = 44100;
   static constexpr int kBufferSamples = 1024;  // output buffer: about 23 ms
+  static constexpr int kDummyBufferSamples = 128;  // SDL's dummy driver: about 3 ms
   static constexpr float kStreamSeconds = 8;   // clips at least this long are streamed
 
   // Opens the default audio device (SDL's audio subsystem must be up).

@@ -39,6 +39,9 @@ void outputSize(SDL_Renderer* r, int& w, int& h) {
 SdlPresenter::SdlPresenter(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve,
                            bool showOnPresent)
     : renderer_(renderer), showOnPresent_(showOnPresent) {
+  SDL_RendererInfo info{};
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0)
+    softwareWindow_ = SDL_RenderGetWindow(renderer);
   art_ = std::make_unique<SvgCache>(
       renderer, [resolve](const std::string& art) { return resolve ? resolve("assets/" + art) : std::string(); });
   text_ = std::make_unique<TextRenderer>(renderer, resolve);
@@ -95,6 +98,56 @@ void SdlPresenter::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+// The software renderer blends a filled rectangle one pixel at a time in a
+// general routine (2.6 ms for the fader over 1500 x 1000). Here the queued
+// drawing is flushed into the window's pixels and the rectangle blended in
+// one pass over whole 32-bit pixels, two channels per multiply.
+bool SdlPresenter::blendFillDirect(float x, float y, float w, float h, const SDL_Color& color) {
+  if (!softwareWindow_ || SDL_GetRenderTarget(renderer_)) return false;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  if (viewport.x != 0 || viewport.y != 0) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(softwareWindow_);
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  if (SDL_RenderFlush(renderer_) != 0) return false;
+
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  auto px = [](float v, float scale) { return static_cast<int>(std::lround(v * scale)); };
+  int left = px(x, sx), top = px(y, sy), right = px(x + w, sx), bottom = px(y + h, sy);
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    left = std::max(left, px(static_cast<float>(clip.x), sx));
+    top = std::max(top, px(static_cast<float>(clip.y), sy));
+    right = std::min(right, px(static_cast<float>(clip.x + clip.w), sx));
+    bottom = std::min(bottom, px(static_cast<float>(clip.y + clip.h), sy));
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, surface->w);
+  bottom = std::min(bottom, surface->h);
+  if (left >= right || top >= bottom) return true;
+
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  // dst = (dst * (256 - a) + src * a) / 256 on the even and the odd bytes at once.
+  const Uint32 a = color.a + (color.a >> 7);  // 0..256
+  const Uint32 ia = 256 - a;
+  const Uint32 src = SDL_MapRGBA(surface->format, color.r, color.g, color.b, 255);
+  const Uint32 srcLo = (src & 0x00FF00FFu) * a, srcHi = ((src >> 8) & 0x00FF00FFu) * a;
+  for (int row = top; row < bottom; ++row) {
+    Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + row * surface->pitch) + left;
+    for (int i = 0, n = right - left; i < n; ++i) {
+      const Uint32 d = p[i];
+      const Uint32 lo = (((d & 0x00FF00FFu) * ia + srcLo) >> 8) & 0x00FF00FFu;
+      const Uint32 hi = (((d >> 8) & 0x00FF00FFu) * ia + srcHi) & 0xFF00FF00u;
+      p[i] = lo | hi;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
 bool SdlPresenter::coversOpaquely(const DrawItem& item, float H, const SDL_Rect& view) {
   if (item.kind != DrawItem::Kind::Quad || !item.art || item.color.a < 1) return false;
   if (item.uv0.y != 0 || item.uv1.y != 1 || std::fabs(item.uv1.x - item.uv0.x) != 1) return false;
@@ -138,6 +191,7 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
       SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
       const SDL_FRect r{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
                         std::fabs(p[3].y - p[0].y)};
+      if (col.a < 255 && blendFillDirect(r.x, r.y, r.w, r.h, col)) return;
       SDL_RenderFillRectF(renderer_, &r);
     } else {
       SDL_Vertex v[4];

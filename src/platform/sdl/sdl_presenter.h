@@ -13,6 +13,7 @@
 #include "platform/sdl/svg_cache.h"
 #include "platform/sdl/text.h"
 
+struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -61,10 +62,15 @@ class SdlPresenter : public Presenter {
 
  private:
   void drawQuad(const DrawItem& item, float height);
+  // A see-through plain rectangle (logical coordinates) blended straight
+  // into the window's pixels; false where that cannot be done (another
+  // renderer than the software one, a render target, an odd pixel format).
+  bool blendFillDirect(float x, float y, float w, float h, const SDL_Color& color);
   // True when the item is an upright opaque picture covering all of `view`.
   bool coversOpaquely(const DrawItem& item, float height, const SDL_Rect& view);
 
   SDL_Renderer* renderer_;
+  SDL_Window* softwareWindow_ = nullptr;  // the window when the renderer draws into its pixels
   std::unique_ptr<SvgCache> art_;
   std::unique_ptr<TextRenderer> text_;
   bool showOnPresent_;

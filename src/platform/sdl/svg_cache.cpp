@@ -153,6 +153,12 @@ class SvgCache::Workers {
 
 SvgCache::SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads)
     : renderer_(renderer), resolve_(std::move(resolve)) {
+  // SDL shares one SDL_PixelFormat per format among all surfaces, made by
+  // whichever thread first needs it and guarded by SDL's own lock. Made here,
+  // before the workers start, and held until they have stopped, the formats
+  // the workers use are published to them by the thread start itself.
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888})
+    if (SDL_PixelFormat* f = SDL_AllocFormat(format)) pinnedFormats_.push_back(f);
   if (workerThreads <= 0) workerThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
   workers_ = std::make_unique<Workers>(workerThreads, RasterCache());
   workers_->task([] {
@@ -166,7 +172,8 @@ SvgCache::SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads)
 }
 
 SvgCache::~SvgCache() {
-  workers_.reset();  // joins before the textures go
+  workers_.reset();  // joins before the textures and the formats go
+  for (SDL_PixelFormat* f : pinnedFormats_) SDL_FreeFormat(f);
   for (auto& s : slots_)
     for (auto& sized : s.sizes) destroy(sized);
   if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);

@@ -19,6 +19,7 @@
 
 #include "platform/math.h"
 
+struct SDL_PixelFormat;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -128,6 +129,7 @@ class SvgCache {
 
   SDL_Renderer* renderer_;
   Resolver resolve_;
+  std::vector<SDL_PixelFormat*> pinnedFormats_;  // the workers' pixel formats, made on this thread
   std::unique_ptr<Workers> workers_;
   std::vector<Slot> slots_;
   Picture placeholder_{};

@@ -14,28 +14,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/art_file.h"
+
 namespace fizz {
 namespace {
-
-// Reads one attribute of the <svg ...> head as a number ("100", "100px").
-float attribute(const std::string& head, const char* name) {
-  for (const char quote : {'"', '\''}) {
-    const std::string key = std::string(name) + "=" + quote;
-    std::size_t at = 0;
-    while ((at = head.find(key, at)) != std::string::npos) {
-      // A whole attribute name, not the tail of another ("stroke-width").
-      if (at == 0 || std::isspace(static_cast<unsigned char>(head[at - 1]))) {
-        const char* start = head.c_str() + at + key.size();
-        char* end = nullptr;
-        const float v = std::strtof(start, &end);
-        if (end == start || *end == '%') return 0;  // percentages: fall back to the viewBox
-        return v;
-      }
-      at += key.size();
-    }
-  }
-  return 0;
-}
 
 bool endsWith(const std::string& s, const char* suffix) {
   const std::size_t n = std::char_traits<char>::length(suffix);
@@ -45,32 +27,31 @@ bool endsWith(const std::string& s, const char* suffix) {
   return true;
 }
 
+// The header of a PNG names its size: a picture too large to hold is
+// refused before it is decoded. Other formats are checked once decoded.
+bool pictureSizeAllowed(const std::string& file, std::string& why) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return true;  // the reader says what is wrong
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(h, kPng, 8) != 0) return true;
+  auto be = [&](int at) {
+    return static_cast<std::uint32_t>(h[at]) << 24 | static_cast<std::uint32_t>(h[at + 1]) << 16 |
+           static_cast<std::uint32_t>(h[at + 2]) << 8 | h[at + 3];
+  };
+  const std::uint32_t w = be(16), hh = be(20);
+  if (w <= static_cast<std::uint32_t>(kMaxRasterSide) && hh <= static_cast<std::uint32_t>(kMaxRasterSide) &&
+      rasterSizeAllowed(static_cast<int>(w), static_cast<int>(hh)))
+    return true;
+  why = "the picture is " + std::to_string(w) + " x " + std::to_string(hh) + " pixels, over the raster size cap";
+  return false;
+}
+
 }  // namespace
 
-bool svgNaturalSize(const std::string& file, Vec2& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::string text(4096, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  const std::size_t svg = text.find("<svg");
-  const std::size_t end = svg == std::string::npos ? std::string::npos : text.find('>', svg);
-  if (end == std::string::npos) return false;
-  const std::string head = text.substr(svg + 4, end - svg - 4);
-  float w = attribute(head, "width"), h = attribute(head, "height");
-  if (!(w > 0 && h > 0)) {
-    std::size_t vb = head.find("viewBox=");
-    if (vb != std::string::npos) {
-      std::string nums = head.substr(vb + 9);
-      std::replace(nums.begin(), nums.end(), ',', ' ');
-      std::istringstream s(nums);
-      float x = 0, y = 0;
-      s >> x >> y >> w >> h;
-    }
-  }
-  if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h)) return false;
-  out = {w, h};
-  return true;
+bool rasterSizeAllowed(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxRasterSide && height <= kMaxRasterSide &&
+         static_cast<long long>(width) * height <= kMaxRasterPixels;
 }
 
 int rasterWidth(Vec2 natural, Vec2 pixelSize) {
@@ -78,28 +59,39 @@ int rasterWidth(Vec2 natural, Vec2 pixelSize) {
   const float px = std::isfinite(pixelSize.x) ? std::max(pixelSize.x, 1.0f) : 1.0f;
   const float py = std::isfinite(pixelSize.y) ? std::max(pixelSize.y, 1.0f) : 1.0f;
   const float scale = std::max(px / natural.x, py / natural.y);
-  // Widest allowed so that neither side passes the limit.
-  const float maxWidth = std::min<float>(kMaxRasterSide, kMaxRasterSide * natural.x / natural.y);
+  // Widest allowed so that neither side nor the pixel count passes its limit.
+  const float aspect = natural.x / natural.y;
+  const float maxWidth = std::min({static_cast<float>(kMaxRasterSide), kMaxRasterSide * aspect,
+                                   std::sqrt(static_cast<float>(kMaxRasterPixels) * aspect)});
   const float wanted = std::min(std::ceil(natural.x * scale - 0.01f), maxWidth);
   return std::max(1, static_cast<int>(wanted));
 }
 
 SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why) {
-  // SDL_image's SVG reader leaks what it parsed when it finds no picture;
-  // a file with no sized <svg> element is turned away first.
-  Vec2 natural;
-  if (endsWith(file, ".svg") && !svgNaturalSize(file, natural)) {
+  // Files past the caps, and SVG files with no sized <svg> element (SDL_image's
+  // reader leaks what it parsed when it finds no picture), are turned away first.
+  if (why = checkArtFile(file); !why.empty()) return nullptr;
+  const bool svg = endsWith(file, ".svg");
+  Vec2 natural{1, 1};
+  if (svg && !svgNaturalSize(file, natural)) {
     why = "not an SVG picture with a size (no <svg> element with width and height or a viewBox)";
     return nullptr;
   }
+  if (!svg && !pictureSizeAllowed(file, why)) return nullptr;
+  width = std::clamp(width, 1, kMaxRasterSide);
+  // The reader scales to fit both bounds: whatever size it finds in the
+  // file, the picture is at most width x height.
+  const int height = static_cast<int>(
+      std::clamp(std::ceil(static_cast<double>(width) * natural.y / natural.x) + 1, 1.0,
+                 std::min<double>(kMaxRasterSide, static_cast<double>(kMaxRasterPixels) / width + 1)));
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) {
     why = SDL_GetError();
     return nullptr;
   }
   SDL_Surface* s = nullptr;
-  if (endsWith(file, ".svg")) {
-    s = IMG_LoadSizedSVG_RW(rw, width, 0);
+  if (svg) {
+    s = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);
   } else {
     s = IMG_Load_RW(rw, 1);
@@ -112,6 +104,12 @@ SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why) 
   if (s->w <= 0 || s->h <= 0) {
     SDL_FreeSurface(s);
     why = "the picture has no size";
+    return nullptr;
+  }
+  if (!rasterSizeAllowed(s->w, s->h)) {
+    why = "the picture came out at " + std::to_string(s->w) + " x " + std::to_string(s->h) +
+          " pixels, over the raster size cap";
+    SDL_FreeSurface(s);
     return nullptr;
   }
   if (s->format->format != SDL_PIXELFORMAT_RGBA32) {

@@ -6,26 +6,31 @@
 
 #include <string>
 
+#include "platform/art_file.h"
 #include "platform/math.h"
 
 struct SDL_Surface;
 
 namespace fizz {
 
-// Longest side a picture is rasterised at (pixels).
+// Longest side and most pixels a picture is rasterised at (a 4096 x 3072
+// picture holds 48 MiB).
 inline constexpr int kMaxRasterSide = 4096;
+inline constexpr long long kMaxRasterPixels = 4096LL * 3072;
+bool rasterSizeAllowed(int width, int height);
 
-// Width and height from the <svg> element's width/height or its viewBox, in
-// SVG pixels. False when the file cannot be read or names no size.
-bool svgNaturalSize(const std::string& file, Vec2& out);
+// svgNaturalSize() (art_file.h) gives an SVG's natural size, as the
+// rasteriser reads it.
 
 // Width in pixels to rasterise a picture of this natural size at so that it
 // covers `pixelSize` on screen in both directions (aspect kept), within
-// kMaxRasterSide on both sides.
+// kMaxRasterSide on both sides and kMaxRasterPixels in all.
 int rasterWidth(Vec2 naturalSize, Vec2 pixelSize);
 
 // Rasterises an SVG (other formats SDL_image reads are loaded as they are)
-// at `width` pixels, keeping its aspect. nullptr with a reason on failure.
+// at `width` pixels, keeping its aspect, never past the raster caps however
+// the file states its size; files past the art file caps (art_file.h) are
+// refused. nullptr with a reason on failure.
 SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why);
 
 // A large picture that is opaque but for anti-aliasing seams between its

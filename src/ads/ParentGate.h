@@ -1,0 +1,75 @@
+// ParentGate: a grown-up's check before anything leaves the game (the store
+// page) or changes an answer about ads (the privacy and consent panel opened
+// again). The task: tap four numbers that are written in words, on a keypad
+// whose keys change places at every try. A pre-reading child cannot read
+// the words; the refusal needs no reading (a big cross). A wrong key starts
+// a new task after a short wait; three wrong tries close the gate. Time
+// stands still while it is open. Its numbers come from the game's seeded
+// generator, so a replay sees the same gate.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/script.h"
+#include "platform/sound.h"
+
+namespace fizz {
+
+class UiText;
+
+class ParentGate : public Script {
+  FIZZ_SCRIPT(ParentGate)
+ public:
+  static constexpr int kDigits = 4;
+  static constexpr int kTries = 3;
+  static constexpr float kWrongWait = 1.5f;  // seconds (unscaled) before a new try after a wrong key
+
+  static Handle<ParentGate> instance;
+
+  Handle<SceneObject> panel;              // the gate's panel, hidden while closed
+  Handle<UiText> task;                    // "Tap seven, two, four, nine"
+  Handle<UiText> progress;                // one mark per number tapped
+  std::vector<Handle<SceneObject>> keys;  // nine keys; each has a child "Digit" (UiText)
+  Handle<SoundSource> clickSource;
+  SoundClip clickSound;
+
+  // Opens the gate; `passed` runs once it is passed, `cancelled` when it is
+  // closed otherwise. False (and nothing runs) when this scene has no gate.
+  static bool ask(std::function<void()> passed, std::function<void()> cancelled = {});
+  bool isOpen() const { return open_; }
+  // Passes or cancels it as a grown-up would (the driver's tests; no button reaches these).
+  void passForTests();
+  void cancelForTests() { Cancel(); }
+  // The digits to tap, in order (tests).
+  const std::vector<int>& code() const { return code_; }
+  // The key showing a digit now (tests), or -1.
+  int keyOf(int digit) const;
+
+  // Buttons.
+  void press(int key);
+  void Cancel();
+
+  static void describe(ClassBuilder<ParentGate>& c);
+  void awake() override;
+  void start() override;
+  void frame() override;
+  // The back key cancels an open gate (after the frame handlers, so the exit pop-up sees the gate open).
+  void lateFrame() override;
+
+ private:
+  void newTask();
+  void show();
+  void close(bool passed);
+
+  bool open_ = false;
+  float savedTimeScale_ = 1;
+  std::vector<int> code_;
+  std::vector<int> keyDigits_;  // digit shown on each key
+  int entered_ = 0;
+  int wrongTries_ = 0;
+  float waitLeft_ = 0;
+  std::function<void()> passed_, cancelled_;
+};
+
+}  // namespace fizz

@@ -1,0 +1,87 @@
+// The rate-us pop-up: the counter of screen starts, the dimming fade, the
+// stopped time while it shows, and the two buttons. "IsWeRated" other than 0
+// counts as rated.
+#include "ads/RateUsScript.h"
+
+#include "ads/MobAdsNetwork.h"
+#include "ads/ParentGate.h"
+#include "platform/engine.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace fizz {
+
+Handle<RateUsScript> RateUsScript::instance;
+int RateUsScript::iterationCounter = 0;
+
+void RateUsScript::describe(ClassBuilder<RateUsScript>& c) {
+  c.field("afterHowMuchIteration", &RateUsScript::afterHowMuchIteration);
+  c.field("isCounterBased", &RateUsScript::isCounterBased);
+  c.field("blackTexture", &RateUsScript::blackTexture);
+  c.field("rateUsPopUp", &RateUsScript::rateUsPopUp);
+  c.method("ShowRateUsPopUp", &RateUsScript::ShowRateUsPopUp);
+  c.method("HideRateUs", &RateUsScript::HideRateUs);
+  c.method("rateUsButton", &RateUsScript::rateUsButton);
+  c.method("WillRateUsLaterButton", &RateUsScript::WillRateUsLaterButton);
+  c.state("instance", &RateUsScript::instance);
+  c.state("iterationCounter", &RateUsScript::iterationCounter);
+}
+
+void RateUsScript::awake() { instance = this; }
+
+void RateUsScript::start() {
+  if (!isCounterBased) return;
+  if (iterationCounter == 1) ShowRateUsPopUp();
+  --iterationCounter;
+  if (iterationCounter <= 0) iterationCounter = afterHowMuchIteration;
+}
+
+void RateUsScript::ShowRateUsPopUp() {
+  if (engine().settings().getInt("IsWeRated") != 0 || !engine().services().internetReachable()) return;
+  UiImage* dim = blackTexture.get();
+  Handle<RateUsScript> self = this;
+  auto shown = [self] {
+    RateUsScript* r = self.get();
+    if (!r) return;
+    if (SceneObject* p = r->rateUsPopUp.get()) p->setActive(true);
+    Engine::current().setTimeScale(0);
+  };
+  if (!dim) {
+    shown();
+    return;
+  }
+  dim->catchesTouches = true;
+  engine().tweens().color(*dim, Color{1, 1, 1, 0.5f}, 0.5f).onComplete(shown);
+}
+
+void RateUsScript::HideRateUs() {
+  if (UiImage* dim = blackTexture.get()) {
+    dim->catchesTouches = false;
+    engine().tweens().color(*dim, Color{1, 1, 1, 0}, 0.5f);
+  }
+  if (SceneObject* p = rateUsPopUp.get()) p->setActive(false);
+}
+
+// The store page leaves the game: a grown-up passes the gate first. A
+// cancelled gate leaves the pop-up open and nothing written.
+void RateUsScript::rateUsButton() {
+  Handle<RateUsScript> self = this;
+  ParentGate::ask([self] {
+    if (RateUsScript* r = self.get()) r->rate();
+  });
+}
+
+void RateUsScript::rate() {
+  engine().setTimeScale(1);
+  engine().settings().setInt("IsWeRated", 1);
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->RateUs();
+  HideRateUs();
+}
+
+void RateUsScript::WillRateUsLaterButton() {
+  engine().setTimeScale(1);
+  HideRateUs();
+}
+
+}  // namespace fizz

@@ -1,0 +1,559 @@
+// The ad network stand-in: the ad objects, the network's thread with its job
+// list (events due at a time on the network's clock), and the full-screen ad
+// and banner the overlay layer draws. Jobs of an ad that was destroyed, or
+// reloaded since, or of an earlier process, are dropped unrun.
+#include "platform/ads/ad_network.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <thread>
+
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+#include "platform/sound.h"
+#include "platform/ui.h"
+
+namespace fizz {
+
+const char* adKindName(AdKind kind) {
+  switch (kind) {
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
+  }
+  return "?";
+}
+
+namespace {
+constexpr const char* kPanelName = "ads";
+constexpr float kCloseSize = 96;  // reference pixels (of 1500 x 1000)
+constexpr float kCloseMargin = 24;
+constexpr float kBannerHeight = 64;
+
+// What every stand-in ad shares; the counters are read on the network's thread.
+struct AdState {
+  AdKind kind;
+  std::string unit;
+  std::atomic<std::uint64_t> loadSerial{0};
+  std::atomic<bool> loaded{false};
+  std::atomic<bool> destroyed{false};
+};
+}  // namespace
+
+struct AdNetwork::Core {
+  explicit Core(Engine& e) : engine(&e) {}
+
+  // --- Guarded by mutex ---
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;
+  std::uint64_t round = 0, doneRound = 0;
+  double clock = 0;
+  struct Job {
+    double due;
+    std::uint64_t order;
+    std::uint64_t generation;
+    std::function<void()> fn;
+  };
+  std::vector<Job> jobs;
+  std::uint64_t order = 0;
+  std::uint64_t generation = 0;
+  int delivered = 0;
+  AdNetworkConfig config;
+  std::vector<AdRequestRecord> requests;
+  int initializations = 0;
+  bool consent = false, consentSet = false, pauseWhileShowing = false;
+  long long loads = 0, fills = 0;
+
+  // --- Game thread only ---
+  Engine* engine;
+  struct Shown {
+    AdKind kind = AdKind::Interstitial;
+    std::string unit;
+    std::weak_ptr<void> ad;
+    std::function<void()> onClose;  // schedules the closing events
+  };
+  bool showingAd = false;
+  Shown shown;
+  float shownFor = 0;
+  bool audioPaused = false;
+  bool pressOnClose = false;
+  struct BannerRef {
+    std::weak_ptr<void> ad;
+    std::function<bool()> visible;
+  };
+  std::vector<BannerRef> banners;
+
+  std::thread worker;
+
+  void schedule(float delay, std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(mutex);
+    jobs.push_back({clock + delay, order++, generation, std::move(fn)});
+  }
+
+  // Decides a load's outcome now (game thread), so it does not depend on timing.
+  bool decideFill(std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++loads;
+    if (config.offline) {
+      message = "Network error";
+      return false;
+    }
+    if (config.failNext > 0) {
+      --config.failNext;
+      message = "Internal error";
+      return false;
+    }
+    const long long want = static_cast<long long>(std::floor(static_cast<double>(loads) * config.fillRate + 1e-9));
+    if (want > fills) {
+      ++fills;
+      return true;
+    }
+    message = config.noFillMessage;
+    return false;
+  }
+
+  void record(AdKind kind, const std::string& unit, const AdRequest& request) {
+    std::lock_guard<std::mutex> lock(mutex);
+    requests.push_back({kind, unit, request});
+  }
+
+  float loadSeconds() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return config.loadSeconds;
+  }
+
+  void pauseSound(bool pause) {
+    if (pause == audioPaused) return;
+    audioPaused = pause;
+    engine->audio().setPaused(pause);
+  }
+
+  void show(AdKind kind, const std::string& unit, std::weak_ptr<void> ad, std::function<void()> onClose) {
+    showingAd = true;
+    shown = {kind, unit, std::move(ad), std::move(onClose)};
+    shownFor = 0;
+    pressOnClose = false;
+    pauseSound(true);
+  }
+
+  void endShow(bool runClose) {
+    if (!showingAd) return;
+    showingAd = false;
+    auto onClose = std::move(shown.onClose);
+    shown = {};
+    pauseSound(false);
+    if (runClose && onClose) onClose();
+  }
+
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return stop || round != doneRound; });
+      if (stop) return;
+      for (;;) {
+        auto due = jobs.end();
+        for (auto it = jobs.begin(); it != jobs.end(); ++it)
+          if (it->due <= clock &&
+              (due == jobs.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
+            due = it;
+        if (due == jobs.end()) break;
+        Job job = std::move(*due);
+        jobs.erase(due);
+        if (job.generation != generation) continue;
+        lock.unlock();
+        job.fn();
+        lock.lock();
+        ++delivered;
+      }
+      doneRound = round;
+      wake.notify_all();
+    }
+  }
+};
+
+namespace {
+
+using Core = AdNetwork::Core;
+
+// Starts a load: records the request, decides the outcome and schedules the
+// event; a newer load or a destroy makes the pending one void.
+template <class Ad>
+void startLoad(const std::shared_ptr<Core>& core, Ad& self, AdState& st, const AdRequest& request) {
+  if (st.destroyed) return;
+  core->record(st.kind, st.unit, request);
+  std::string message;
+  const bool fill = core->decideFill(message);
+  const std::uint64_t serial = ++st.loadSerial;
+  st.loaded = false;
+  std::weak_ptr<Ad> weak = std::static_pointer_cast<Ad>(self.shared_from_this());
+  core->schedule(core->loadSeconds(), [weak, serial, fill, message] {
+    auto ad = weak.lock();
+    if (!ad || ad->state.destroyed || ad->state.loadSerial != serial) return;
+    if (fill) {
+      ad->state.loaded = true;
+      ad->OnAdLoaded.emit();
+    } else {
+      ad->OnAdFailedToLoad.emit(message);
+    }
+  });
+}
+
+class StandInBanner : public BannerAd, public std::enable_shared_from_this<StandInBanner> {
+ public:
+  StandInBanner(std::shared_ptr<Core> core, std::string unit) : core_(std::move(core)) {
+    state.kind = AdKind::Banner;
+    state.unit = std::move(unit);
+  }
+  void Show() override { visible_ = true; }
+  void Hide() override { visible_ = false; }
+  void LoadAd(const AdRequest& request) override { startLoad(core_, *this, state, request); }
+  void Destroy() override {
+    state.destroyed = true;
+    state.loaded = false;
+  }
+  bool shownNow() const { return visible_ && state.loaded && !state.destroyed; }
+  AdState state;
+
+ private:
+  std::shared_ptr<Core> core_;
+  bool visible_ = true;  // a banner shows once loaded unless hidden
+};
+
+class StandInInterstitial : public InterstitialAd, public std::enable_shared_from_this<StandInInterstitial> {
+ public:
+  StandInInterstitial(std::shared_ptr<Core> core, std::string unit) : core_(std::move(core)) {
+    state.kind = AdKind::Interstitial;
+    state.unit = std::move(unit);
+  }
+  bool IsLoaded() const override { return state.loaded && !state.destroyed; }
+  void LoadAd(const AdRequest& request) override { startLoad(core_, *this, state, request); }
+  void Show() override {
+    if (!IsLoaded() || core_->showingAd) return;
+    state.loaded = false;  // an ad shows once
+    std::weak_ptr<StandInInterstitial> weak = shared_from_this();
+    auto core = core_;
+    core_->show(AdKind::Interstitial, state.unit, weak, [core, weak] {
+      core->schedule(0, [weak] {
+        if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdClosed.emit();
+      });
+    });
+    core_->schedule(0, [weak] {
+      if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdOpening.emit();
+    });
+  }
+  void Destroy() override {
+    state.destroyed = true;
+    state.loaded = false;
+    if (core_->showingAd && core_->shown.ad.lock().get() == static_cast<void*>(this)) core_->endShow(false);
+  }
+  AdState state;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+class StandInRewarded : public RewardedAd, public std::enable_shared_from_this<StandInRewarded> {
+ public:
+  StandInRewarded(std::shared_ptr<Core> core, std::string unit) : core_(std::move(core)) {
+    state.kind = AdKind::Rewarded;
+    state.unit = std::move(unit);
+  }
+  bool IsLoaded() const override { return state.loaded && !state.destroyed; }
+  void LoadAd(const AdRequest& request) override { startLoad(core_, *this, state, request); }
+  void Show() override {
+    if (state.destroyed) return;
+    std::weak_ptr<StandInRewarded> weak = shared_from_this();
+    bool failToShow;
+    {
+      std::lock_guard<std::mutex> lock(core_->mutex);
+      failToShow = core_->config.failToShow;
+    }
+    if (!IsLoaded() || core_->showingAd || failToShow) {
+      const std::string why = !IsLoaded()        ? "The ad is not loaded"
+                              : core_->showingAd ? "Another ad is showing"
+                                                 : "The ad failed to show";
+      core_->schedule(0, [weak, why] {
+        if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdFailedToShow.emit(why);
+      });
+      return;
+    }
+    state.loaded = false;
+    auto core = core_;
+    core_->show(AdKind::Rewarded, state.unit, weak, [core, weak] {
+      bool after;
+      {
+        std::lock_guard<std::mutex> lock(core->mutex);
+        after = core->config.rewardAfterClose;
+      }
+      auto reward = [weak] {
+        if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnUserEarnedReward.emit();
+      };
+      auto closed = [weak] {
+        if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdClosed.emit();
+      };
+      // Watched to the close button: the reward is earned.
+      if (after) {
+        core->schedule(0, closed);
+        core->schedule(0, reward);
+      } else {
+        core->schedule(0, reward);
+        core->schedule(0, closed);
+      }
+    });
+    core_->schedule(0, [weak] {
+      if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdOpening.emit();
+    });
+  }
+  void Destroy() override {
+    state.destroyed = true;
+    state.loaded = false;
+    if (core_->showingAd && core_->shown.ad.lock().get() == static_cast<void*>(this)) core_->endShow(false);
+  }
+  AdState state;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace
+
+AdNetwork& AdNetwork::of(Engine& engine) {
+  if (auto* p = dynamic_cast<AdNetwork*>(engine.overlayLayer().find(kPanelName))) return *p;
+  return static_cast<AdNetwork&>(engine.overlayLayer().add(kPanelName, std::make_unique<AdNetwork>(engine)));
+}
+
+AdNetwork::AdNetwork(Engine& engine) : engine_(engine), core_(std::make_shared<Core>(engine)) {
+  core_->worker = std::thread([c = core_.get()] { c->run(); });
+}
+
+AdNetwork::~AdNetwork() {
+  {
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    core_->stop = true;
+    core_->jobs.clear();
+  }
+  core_->wake.notify_all();
+  if (core_->worker.joinable()) core_->worker.join();
+  core_->pauseSound(false);
+}
+
+std::string fixAdNetworkConfig(AdNetworkConfig& c) {
+  std::string said;
+  auto clamp = [&](float& v, float lo, float hi, const char* name) {
+    if (!std::isfinite(v) || v < lo || v > hi) {
+      const float fixed = std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+      char line[160];
+      std::snprintf(line, sizeof line, "%s%s must be from %g to %g", said.empty() ? "" : "; ", name,
+                    static_cast<double>(lo), static_cast<double>(hi));
+      said += line;
+      v = fixed;
+    }
+  };
+  clamp(c.fillRate, 0, 1, "fillRate");
+  clamp(c.loadSeconds, 0, 600, "loadSeconds");
+  clamp(c.initSeconds, 0, 600, "initSeconds");
+  clamp(c.closeAfterSeconds, 0, AdNetworkConfig::kMaxCloseAfter, "closeAfterSeconds");
+  if (c.failNext < 0) {
+    said += std::string(said.empty() ? "" : "; ") + "failNext must not be negative";
+    c.failNext = 0;
+  }
+  return said;
+}
+
+void AdNetwork::configure(const AdNetworkConfig& in, std::string* problems) {
+  AdNetworkConfig c = in;
+  const std::string said = fixAdNetworkConfig(c);
+  {
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    core_->config = c;
+  }
+  if (problems) *problems = said;
+}
+
+AdNetworkConfig AdNetwork::config() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  return core_->config;
+}
+
+void AdNetwork::Initialize(std::function<void()> onComplete) {
+  float delay;
+  {
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    ++core_->initializations;
+    delay = core_->config.initSeconds;
+  }
+  core_->schedule(delay, [fn = std::move(onComplete)] {
+    if (fn) fn();
+  });
+}
+
+void AdNetwork::SetMediationConsent(bool consent) {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  core_->consent = consent;
+  core_->consentSet = true;
+}
+
+void AdNetwork::SetPauseAppWhileShowing(bool on) {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  core_->pauseWhileShowing = on;
+}
+
+std::shared_ptr<BannerAd> AdNetwork::CreateBanner(const std::string& unit, AdSize, AdPosition) {
+  auto ad = std::make_shared<StandInBanner>(core_, unit);
+  std::weak_ptr<StandInBanner> weak = ad;
+  auto& list = core_->banners;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Core::BannerRef& b) { return b.ad.expired(); }),
+             list.end());
+  list.push_back({ad, [weak] {
+                    auto b = weak.lock();
+                    return b && b->shownNow();
+                  }});
+  return ad;
+}
+
+std::shared_ptr<InterstitialAd> AdNetwork::CreateInterstitial(const std::string& unit) {
+  return std::make_shared<StandInInterstitial>(core_, unit);
+}
+
+std::shared_ptr<RewardedAd> AdNetwork::CreateRewarded(const std::string& unit) {
+  return std::make_shared<StandInRewarded>(core_, unit);
+}
+
+std::vector<AdRequestRecord> AdNetwork::requests() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  return core_->requests;
+}
+
+int AdNetwork::initializations() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  return core_->initializations;
+}
+
+bool AdNetwork::mediationConsent() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  return core_->consent;
+}
+
+bool AdNetwork::mediationConsentSet() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  return core_->consentSet;
+}
+
+bool AdNetwork::pauseAppWhileShowing() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  return core_->pauseWhileShowing;
+}
+
+int AdNetwork::eventsDelivered() const {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  return core_->delivered;
+}
+
+std::string AdNetwork::showing() const { return core_->showingAd ? adKindName(core_->shown.kind) : ""; }
+std::string AdNetwork::showingUnit() const { return core_->showingAd ? core_->shown.unit : ""; }
+float AdNetwork::shownSeconds() const { return core_->showingAd ? core_->shownFor : 0; }
+
+bool AdNetwork::closeReady() const { return core_->showingAd && core_->shownFor >= config().closeAfterSeconds; }
+
+bool AdNetwork::closeButton(Vec2& min, Vec2& max) const {
+  if (!core_->showingAd) return false;
+  const Viewport vp = engine_.viewport();
+  const float s = vp.width / kCanvasWidth;
+  max = {vp.x + vp.width - kCloseMargin * s, vp.y + vp.height - kCloseMargin * s};
+  min = {max.x - kCloseSize * s, max.y - kCloseSize * s};
+  return true;
+}
+
+bool AdNetwork::close() {
+  if (!closeReady()) return false;
+  core_->endShow(true);
+  return true;
+}
+
+bool AdNetwork::soundPaused() const { return core_->audioPaused; }
+
+bool AdNetwork::bannerShown() const {
+  for (const auto& b : core_->banners)
+    if (b.visible()) return true;
+  return false;
+}
+
+void AdNetwork::update(float unscaledDt) {
+  if (core_->showingAd) core_->shownFor += unscaledDt;
+  std::unique_lock<std::mutex> lock(core_->mutex);
+  core_->clock += unscaledDt;
+  const std::uint64_t round = ++core_->round;
+  core_->wake.notify_all();
+  core_->wake.wait(lock, [&] { return core_->doneRound == round || core_->stop; });
+}
+
+void AdNetwork::draw(DrawList& list) {
+  const Viewport vp = engine_.viewport();
+  const float s = vp.width / kCanvasWidth;
+  if (!core_->showingAd && bannerShown()) {
+    const Vec2 min{vp.x, vp.y + vp.height - kBannerHeight * s};
+    const Vec2 max{vp.x + vp.width, vp.y + vp.height};
+    OverlayLayer::picture(list, "art/ads/banner.svg", min, max);
+    OverlayLayer::text(list, "Ad", {min.x + 20 * s, min.y}, {min.x + 120 * s, max.y}, 34 * s, {0.24f, 0.17f, 0.36f, 1});
+  }
+  if (!core_->showingAd) return;
+  const Vec2 window = engine_.windowSize();
+  OverlayLayer::solid(list, {0, 0}, window, {0.13f, 0.1f, 0.2f, 1});
+  const bool rewarded = core_->shown.kind == AdKind::Rewarded;
+  OverlayLayer::picture(list, rewarded ? "art/ads/ad_card_rewarded.svg" : "art/ads/ad_card.svg", {vp.x, vp.y},
+                        {vp.x + vp.width, vp.y + vp.height});
+  OverlayLayer::text(list, "Ad", {vp.x + 30 * s, vp.y + vp.height - 110 * s},
+                     {vp.x + 160 * s, vp.y + vp.height - 20 * s}, 44 * s, {1, 1, 1, 1});
+  Vec2 cmin, cmax;
+  closeButton(cmin, cmax);
+  if (closeReady()) {
+    OverlayLayer::picture(list, "art/ads/close_button.svg", cmin, cmax);
+  } else {
+    const int left = static_cast<int>(std::ceil(config().closeAfterSeconds - core_->shownFor));
+    OverlayLayer::picture(list, "art/ads/close_wait.svg", cmin, cmax);
+    OverlayLayer::text(list, std::to_string(std::max(left, 1)), cmin, cmax, 48 * s, {1, 1, 1, 1});
+  }
+}
+
+bool AdNetwork::press(Vec2 screen) {
+  if (!core_->showingAd) return false;  // the banner takes no touches
+  Vec2 min, max;
+  closeButton(min, max);
+  core_->pressOnClose = screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
+  return true;  // a full-screen ad takes every touch
+}
+
+void AdNetwork::release(Vec2 screen) {
+  Vec2 min, max;
+  const bool over =
+      closeButton(min, max) && screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
+  if (core_->pressOnClose && over) close();
+  core_->pressOnClose = false;
+}
+
+bool AdNetwork::back() {
+  if (!core_->showingAd) return false;
+  close();  // does nothing until the close button works
+  return true;
+}
+
+void AdNetwork::newProcess() {
+  core_->endShow(false);
+  core_->banners.clear();
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  ++core_->generation;
+  core_->jobs.clear();
+  core_->requests.clear();
+  core_->initializations = 0;
+  core_->consent = core_->consentSet = core_->pauseWhileShowing = false;
+  core_->loads = core_->fills = 0;
+}
+
+}  // namespace fizz

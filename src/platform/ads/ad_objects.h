@@ -1,0 +1,132 @@
+// The ad network's objects as the game sees them: a request (keywords and
+// text extras), a banner, an interstitial and a rewarded ad, each with its
+// events. Events are lists of handlers that the network runs on its own
+// thread; whoever attaches a handler hands the work to the game thread
+// (Engine::post) before touching game state.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fizz {
+
+struct AdRequest {
+  std::vector<std::string> keywords;
+  std::map<std::string, std::string> extras;
+  class Builder;
+};
+
+class AdRequest::Builder {
+ public:
+  Builder& AddKeyword(std::string keyword) {
+    request_.keywords.push_back(std::move(keyword));
+    return *this;
+  }
+  Builder& AddExtra(std::string key, std::string value) {
+    request_.extras[std::move(key)] = std::move(value);
+    return *this;
+  }
+  AdRequest Build() const { return request_; }
+
+ private:
+  AdRequest request_;
+};
+
+// A thread-safe list of handlers. emit() copies the list under the lock and
+// runs the copies without it, so a handler may attach or detach freely.
+template <class... Args>
+class AdEvent {
+ public:
+  using Handler = std::function<void(Args...)>;
+  std::uint64_t connect(Handler h) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_.emplace_back(next_, std::move(h));
+    return next_++;
+  }
+  void disconnect(std::uint64_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
+      if (it->first == id) {
+        handlers_.erase(it);
+        return;
+      }
+  }
+  void disconnectAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_.clear();
+  }
+  std::size_t count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handlers_.size();
+  }
+  void emit(Args... args) const {
+    std::vector<Handler> copy;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto& h : handlers_) copy.push_back(h.second);
+    }
+    for (auto& h : copy) h(args...);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::uint64_t, Handler>> handlers_;
+  std::uint64_t next_ = 1;
+};
+
+enum class AdSize { SmartBanner };  // the full width of the screen
+enum class AdPosition { Top, Bottom };
+
+// The operations not every stand-in needs (a test's fake ad) do nothing by default.
+class BannerAd {
+ public:
+  virtual ~BannerAd() = default;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void LoadAd(const AdRequest& /*request*/) {}
+  virtual void Destroy() {}
+
+  AdEvent<> OnAdLoaded;
+  AdEvent<const std::string&> OnAdFailedToLoad;  // the network's message
+  AdEvent<> OnAdOpening;
+  AdEvent<> OnAdClosed;
+  AdEvent<> OnAdLeavingApplication;
+};
+
+class InterstitialAd {
+ public:
+  virtual ~InterstitialAd() = default;
+  virtual bool IsLoaded() const = 0;
+  virtual void Show() = 0;
+  virtual void LoadAd(const AdRequest& /*request*/) {}
+  virtual void Destroy() {}
+
+  AdEvent<> OnAdLoaded;
+  AdEvent<const std::string&> OnAdFailedToLoad;
+  AdEvent<> OnAdOpening;
+  AdEvent<> OnAdClosed;
+  AdEvent<> OnAdLeavingApplication;
+};
+
+class RewardedAd {
+ public:
+  virtual ~RewardedAd() = default;
+  virtual bool IsLoaded() const = 0;
+  virtual void Show() = 0;
+  virtual void LoadAd(const AdRequest& /*request*/) {}
+  virtual void Destroy() {}
+
+  AdEvent<> OnAdLoaded;
+  AdEvent<const std::string&> OnAdFailedToLoad;
+  AdEvent<> OnAdOpening;
+  AdEvent<const std::string&> OnAdFailedToShow;
+  AdEvent<> OnUserEarnedReward;
+  AdEvent<> OnAdClosed;
+};
+
+}  // namespace fizz

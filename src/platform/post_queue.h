@@ -1,0 +1,48 @@
+// PostQueue: calls handed to the game thread from any thread (an ad
+// network's event thread). post() may be called from any thread; the engine
+// runs what was posted at step 0 of the next frame, in posting order, so the
+// game reacts on game frames only. Calls posted while the queue runs wait for
+// the following frame. Each call run is written to a journal (frame, label)
+// that a recorder can read, so a replay can check it saw the same calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fizz {
+
+class PostQueue {
+ public:
+  struct Ran {
+    std::uint64_t frame;
+    std::string label;
+  };
+
+  // Thread-safe. `label` names the call in the journal ("ads: banner loaded").
+  void post(std::string label, std::function<void()> fn);
+  // Game thread: runs the calls posted before this call, in order.
+  void runPosted(std::uint64_t frame);
+  // Drops every call not yet run and the journal, and counts from 0 again (a new process).
+  void clear();
+  std::size_t pending() const;
+  // Calls run since the last take, in order (game thread).
+  std::vector<Ran> takeJournal();
+  // Calls run since the queue was made or cleared (the state hash includes it).
+  std::uint64_t ranCount() const { return ranCount_; }
+
+ private:
+  struct Call {
+    std::string label;
+    std::function<void()> fn;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Call> queue_;    // guarded by mutex_
+  std::vector<Call> running_;  // game thread only
+  std::vector<Ran> journal_;   // game thread only
+  std::uint64_t ranCount_ = 0;
+};
+
+}  // namespace fizz

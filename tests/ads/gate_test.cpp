@@ -1,0 +1,189 @@
+// The parent gate before the store page and before the privacy and consent
+// answers are opened again: the guarded action happens only once it is
+// passed, cancelling changes nothing, and neither random taps nor the bot
+// get through it.
+#include <gtest/gtest.h>
+
+#include "ads/ConcentAndPolicy.h"
+#include "ads/ParentGate.h"
+#include "ads/RateUsScript.h"
+#include "ads_support.h"
+#include "automation/bot.h"
+#include "automation/recorder.h"
+#include "platform/random.h"
+#include "platform/ui.h"
+
+namespace fizz::test {
+namespace {
+
+class Gate : public AdsTest {
+ public:  // the case tables below use the helpers
+  using GameTest::e;
+  using GameTest::frames;
+  using GameTest::seconds;
+  void menu() {
+    load("Main Menu");
+    frames(2);
+  }
+  Vec2 screenOfUi(const std::string& path) {
+    const Rect r = need(path).get<UiRect>()->canvasRect();
+    const Viewport vp = e().viewport();
+    const float s = vp.width / kCanvasWidth;
+    return {vp.x + (r.x + r.w / 2) * s, vp.y + (r.y + r.h / 2) * s};
+  }
+  void click(const std::string& path) { touch(screenOfUi(path)); }
+  void touch(Vec2 p) {
+    e().input().pointerDown(p);
+    e().step(1.0f / 60);
+    e().input().pointerUp(p);
+    e().step(1.0f / 60);
+  }
+  ParentGate& gate() { return *ParentGate::instance; }
+  // Taps the gate's code on its keypad, as a reading grown-up does.
+  void answer() {
+    const std::vector<int> code = gate().code();
+    for (int d : code) click("Prompts/Parent Gate/Card/Key " + std::to_string(gate().keyOf(d) + 1));
+  }
+  // Opens the rate-us pop-up (the 5th start of the menu).
+  void rateUsShown() {
+    for (int i = 0; i < 5; ++i) menu();
+    seconds(0.6f);
+    ASSERT_TRUE(need("Prompts/Rate Us Pop Up").activeInHierarchy());
+  }
+  bool live(const std::string& path) { return need(path).activeInHierarchy(); }
+};
+
+TEST_F(Gate, TheStoreOpensAndTheRatingIsStoredOnlyOnceTheGateIsPassed) {
+  rateUsShown();
+  click("Prompts/Rate Us Pop Up/Rate");
+  EXPECT_TRUE(live("Prompts/Parent Gate"));
+  EXPECT_TRUE(services().opened.empty());
+  EXPECT_FALSE(settings().hasKey("IsWeRated"));
+  EXPECT_EQ(e().time().timeScale, 0);
+  answer();
+  EXPECT_FALSE(live("Prompts/Parent Gate"));
+  EXPECT_EQ(settings().getInt("IsWeRated"), 1);
+  ASSERT_EQ(services().opened.size(), 1u);
+  EXPECT_EQ(e().time().timeScale, 1);
+}
+
+TEST_F(Gate, CancellingChangesNothingAndReturnsToWhereThePlayerWas) {
+  struct Case {
+    const char* why;
+    std::function<void(Gate&)> cancel;
+  };
+  const Case cases[] = {
+      {"the cross", [](Gate& t) { t.click("Prompts/Parent Gate/Card/Cancel"); }},
+      {"the back key",
+       [](Gate& t) {
+         t.e().input().backKey();
+         t.frames(2);
+         EXPECT_FALSE(t.live("Prompts/Exit Pop Up")) << "the key cancels the gate, it opens no exit pop-up";
+       }},
+      {"three wrong tries",
+       [](Gate& t) {
+         for (int i = 0; i < ParentGate::kTries; ++i) {
+           const int wrong = t.gate().code()[0] % 9 + 1;  // any digit but the first of the code
+           t.click("Prompts/Parent Gate/Card/Key " + std::to_string(t.gate().keyOf(wrong) + 1));
+           t.seconds(ParentGate::kWrongWait + 0.1f);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    rateUsShown();
+    click("Prompts/Rate Us Pop Up/Rate");
+    c.cancel(*this);
+    EXPECT_FALSE(live("Prompts/Parent Gate")) << c.why;
+    EXPECT_TRUE(live("Prompts/Rate Us Pop Up")) << c.why << ": the pop-up is still there";
+    EXPECT_EQ(e().time().timeScale, 0) << c.why << ": as it was under the pop-up";
+    EXPECT_FALSE(settings().hasKey("IsWeRated")) << c.why;
+    EXPECT_TRUE(services().opened.empty()) << c.why;
+  }
+}
+
+TEST_F(Gate, ThePrivacyAndConsentAnswersOpenAgainOnlyThroughTheGate) {
+  menu();
+  click("Prompts/Privacy Panel/Card/Okay");
+  seconds(1.5f);
+  const auto prefs = settings().all();
+  click("Prompts/Privacy Button");
+  EXPECT_TRUE(live("Prompts/Parent Gate"));
+  EXPECT_FALSE(live("Prompts/Privacy Panel"));
+  EXPECT_TRUE(net().bannerShown()) << "nothing changes before the gate is passed";
+  EXPECT_EQ(e().time().timeScale, 0);
+  click("Prompts/Parent Gate/Card/Cancel");
+  EXPECT_FALSE(live("Prompts/Privacy Panel"));
+  EXPECT_EQ(e().time().timeScale, 1) << "time runs again";
+  EXPECT_EQ(settings().all(), prefs);
+
+  click("Prompts/Privacy Button");
+  answer();
+  EXPECT_TRUE(live("Prompts/Privacy Panel"));
+  EXPECT_TRUE(live("Prompts/Privacy Panel/Card/Consent Panel"));
+  click("Prompts/Privacy Panel/Card/Consent Panel/Decline");
+  EXPECT_EQ(settings().getInt("ConsentSet"), 0);
+}
+
+TEST_F(Gate, AWrongKeyStartsANewTaskAfterAWaitThatIgnoresKeys) {
+  menu();
+  ASSERT_TRUE(ParentGate::ask([] {}));
+  const std::vector<int> first = gate().code();
+  const int wrong = first[0] % 9 + 1;
+  click("Prompts/Parent Gate/Card/Key " + std::to_string(gate().keyOf(wrong) + 1));
+  click("Prompts/Parent Gate/Card/Key " + std::to_string(gate().keyOf(first[0]) + 1));  // ignored while waiting
+  EXPECT_EQ(need("Prompts/Parent Gate/Card/Progress").get<UiText>()->text, "...");
+  seconds(ParentGate::kWrongWait + 0.1f);
+  EXPECT_TRUE(gate().isOpen());
+  answer();  // the new task
+  EXPECT_FALSE(gate().isOpen());
+}
+
+TEST_F(Gate, RandomTapsNeverPassIt) {
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    TearDown();
+    SetUp();
+    menu();
+    bool passed = false;
+    int opened = 0;
+    Random r(seed);
+    for (int f = 0; f < 3000; ++f) {
+      if (!gate().isOpen()) {
+        ASSERT_TRUE(ParentGate::ask([&] { passed = true; }));
+        ++opened;
+      }
+      const Vec2 p{r.range(0.0f, 1500.0f), r.range(0.0f, 1000.0f)};
+      e().input().pointerDown(p);
+      e().step(1.0f / 60);
+      e().input().pointerUp(p);
+      e().step(1.0f / 60);
+    }
+    EXPECT_FALSE(passed) << "seed " << seed << ", opened " << opened << " times";
+  }
+}
+
+TEST_F(Gate, TheBotFollowingTheMenuDoesNotPassIt) {
+  rateUsShown();
+  click("Prompts/Rate Us Pop Up/Rate");
+  ASSERT_TRUE(gate().isOpen());
+  Session session(e());
+  BotOptions o;
+  o.stuckSeconds = 20;
+  o.maxSeconds = 40;
+  Bot bot(session, o);
+  bot.run();
+  EXPECT_FALSE(settings().hasKey("IsWeRated"));
+  EXPECT_TRUE(services().opened.empty());
+}
+
+TEST_F(Gate, WithoutAGateInTheSceneTheGuardedActionIsNotDone) {
+  load("LevelSelection");
+  frames(1);
+  bool ran = false;
+  EXPECT_FALSE(ParentGate::ask([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace fizz::test

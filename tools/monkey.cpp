@@ -1,0 +1,216 @@
+// The monkey: seeded random play through the driver, in process, over every
+// scene in turn. Taps, drags, presses, moves, releases, back keys, waits,
+// queries and scene loads, each one driver line. It stops with exit 1 at the
+// first error reply, error log line or reply slower than 5 s, and at a scene
+// it cannot leave (ten back keys, two seconds apart, that change nothing);
+// a crash or sanitizer report ends the process on its own.
+//
+//   fizz_monkey --events N --seed S [--quiet]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "automation/driver.h"
+#include "game.h"
+#include "platform/log.h"
+#include "platform/random.h"
+
+namespace fizz {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSlowReply = 5.0;               // seconds
+constexpr int kLeaveTries = 10;                  // back keys before a scene counts as one that cannot be left
+constexpr int kLeaveWaitFrames = 120;            // two seconds between them
+constexpr const char* kRootScene = "Main Menu";  // the back key leaves nothing here
+
+struct Options {
+  long long events = 10000;
+  std::uint64_t seed = 1;
+  bool quiet = false;
+};
+
+class Monkey {
+ public:
+  Monkey(Engine& engine, const Options& o)
+      : e_(engine), o_(o), r_(o.seed), driver_(engine, nullptr, driverOptions(o)) {}
+
+  int run() {
+    const auto& scenes = e_.sceneList();
+    if (scenes.empty()) return fail("no scenes in the scene list");
+    const long long share = std::max<long long>(1, o_.events / static_cast<long long>(scenes.size()));
+    const auto start = Clock::now();
+    for (std::size_t i = 0; events_ < o_.events; i = (i + 1) % scenes.size()) {
+      if (!send({{"cmd", "load"}, {"scene", scenes[i].name}})) return 1;
+      const long long until = std::min(o_.events, events_ + share);
+      while (events_ < until)
+        if (!event()) return 1;
+      if (!leave()) return 1;
+    }
+    const double secs = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("monkey: seed %llu: %lld events, %llu frames in %.1f s; nothing found\n",
+                static_cast<unsigned long long>(o_.seed), events_,
+                static_cast<unsigned long long>(e_.time().frameCount), secs);
+    for (auto& [scene, n] : visits_) std::printf("  %-18s %lld events\n", scene.c_str(), n);
+    std::printf("  slowest reply %.3f s: %s\n", slowest_, slowestLine_.c_str());
+    return 0;
+  }
+
+ private:
+  static DriverOptions driverOptions(const Options& o) {
+    DriverOptions d;
+    d.seed = o.seed;
+    return d;
+  }
+
+  Vec2 point() {
+    const Vec2 w = e_.windowSize();
+    return {r_.range(0.0f, w.x), r_.range(0.0f, w.y)};
+  }
+  static json at(Vec2 p) { return json::array({p.x, p.y}); }
+  bool held() const { return e_.input().pointerHeld(); }
+
+  bool event() {
+    const int k = r_.range(0, 100);
+    if (k < 30) {  // a tap where the pointer is not already down
+      if (held()) return send({{"cmd", "release"}});
+      return send({{"cmd", "tap"}, {"screen", at(point())}});
+    }
+    if (k < 45) {  // a drag: press, a few moves, release
+      if (held() && !send({{"cmd", "release"}})) return false;
+      if (!send({{"cmd", "press"}, {"screen", at(point())}})) return false;
+      const int moves = r_.range(1, 9);
+      for (int m = 0; m < moves; ++m)
+        if (!send({{"cmd", "move"}, {"screen", at(point())}})) return false;
+      return !held() || send({{"cmd", "release"}});
+    }
+    if (k < 55) return send(held() ? json{{"cmd", "release"}} : json{{"cmd", "press"}, {"screen", at(point())}});
+    if (k < 62) return send({{"cmd", "move"}, {"screen", at(point())}});
+    if (k < 66) return send({{"cmd", "back"}});
+    if (k < 86) {
+      json step = {{"cmd", "step"}, {"frames", r_.range(1, 31)}};
+      if (r_.range(0, 8) == 0) step["dt"] = 0.1;
+      return send(step);
+    }
+    if (k < 98) {
+      static const char* queries[] = {"scene", "hint",   "tree",
+                                      "hash",  "sounds", "prefs"};  // not "log": it takes the lines checked here
+      return send({{"cmd", queries[r_.range(0, 6)]}});
+    }
+    const auto& scenes = e_.sceneList();
+    if (held() && !send({{"cmd", "release"}})) return false;
+    return send({{"cmd", "load"},
+                 {"scene", scenes[static_cast<std::size_t>(r_.range(0, static_cast<int>(scenes.size())))].name}});
+  }
+
+  // The back key, given time, leaves every scene but the root one.
+  bool leave() {
+    if (held() && !send({{"cmd", "release"}})) return false;
+    const std::string scene = e_.sceneName();
+    if (scene == kRootScene) return true;
+    for (int i = 0; i < kLeaveTries; ++i) {
+      if (!send({{"cmd", "back"}}) || !send({{"cmd", "step"}, {"frames", kLeaveWaitFrames}})) return false;
+      if (e_.sceneName() != scene) return true;
+    }
+    return fail("the back key does not leave \"" + scene + "\" (" + std::to_string(kLeaveTries) +
+                " presses, two seconds apart)");
+  }
+
+  bool send(const json& cmd) {
+    const std::string line = cmd.dump();
+    recent_.push_back(line);
+    if (recent_.size() > 20) recent_.pop_front();
+    ++events_;
+    ++visits_[e_.sceneName().empty() ? "(none)" : e_.sceneName()];
+    const auto t0 = Clock::now();
+    const std::string reply = driver_.handle(line);
+    const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (secs > slowest_) {
+      slowest_ = secs;
+      slowestLine_ = line;
+    }
+    if (secs > kSlowReply) return failed("a reply took " + std::to_string(secs) + " s", reply);
+    json j = json::parse(reply, nullptr, false);
+    if (j.is_discarded()) return failed("a reply that is not JSON", reply);
+    if (j.contains("error")) return failed("an error reply", reply);
+    for (const LogLine& l : Log::take())
+      if (l.level == LogLevel::Error) return failed("an error line: " + l.text, reply);
+    if (!o_.quiet && events_ % 100000 == 0)
+      std::printf("monkey: %lld events, frame %llu, in \"%s\"\n", events_,
+                  static_cast<unsigned long long>(e_.time().frameCount), e_.sceneName().c_str());
+    return true;
+  }
+
+  bool failed(const std::string& what, const std::string& reply) {
+    fail(what);
+    std::fprintf(stderr, "  reply: %s\n", reply.c_str());
+    return false;
+  }
+  int fail(const std::string& what) {
+    std::fprintf(stderr, "monkey: seed %llu, event %lld, in \"%s\": %s\n  last lines:\n",
+                 static_cast<unsigned long long>(o_.seed), events_, e_.sceneName().c_str(), what.c_str());
+    for (const std::string& l : recent_) std::fprintf(stderr, "    %s\n", l.c_str());
+    return 1;
+  }
+
+  Engine& e_;
+  Options o_;
+  Random r_;
+  Driver driver_;
+  long long events_ = 0;
+  std::deque<std::string> recent_;
+  std::map<std::string, long long> visits_;
+  double slowest_ = 0;
+  std::string slowestLine_;
+};
+
+}  // namespace
+}  // namespace fizz
+
+int main(int argc, char** argv) {
+  fizz::Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "fizz_monkey: %s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    char* end = nullptr;
+    if (a == "--events") {
+      o.events = std::strtoll(value(), &end, 10);
+    } else if (a == "--seed") {
+      o.seed = std::strtoull(value(), &end, 10);
+    } else if (a == "--quiet") {
+      o.quiet = true;
+      continue;
+    } else {
+      std::fprintf(stderr, "usage: fizz_monkey --events N --seed S [--quiet]\n");
+      return 2;
+    }
+    if (!end || *end || o.events < 1) {
+      std::fprintf(stderr, "fizz_monkey: %s takes a whole number (events at least 1)\n", a.c_str());
+      return 2;
+    }
+  }
+  fizz::registerGameScripts();
+  fizz::Log::setEcho(false);
+  fizz::EngineConfig cfg;
+  cfg.dataDirs = fizz::gameDataDirs(argv[0]);
+  cfg.seed = o.seed;
+  fizz::Engine engine(cfg);
+  if (!engine.loadProject()) {
+    std::fprintf(stderr, "fizz_monkey: the scene list cannot be read\n");
+    return 1;
+  }
+  fizz::Log::take();
+  return fizz::Monkey(engine, o).run();
+}
