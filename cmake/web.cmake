@@ -36,6 +36,7 @@ add_custom_command(
   OUTPUT "${fizz_host_soundgen}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/host"
   COMMAND ${FIZZ_HOST_CXX} -std=c++17 -O2 ${fizz_soundgen_sources} -o "${fizz_host_soundgen}"
+          -lvorbisenc -lvorbisfile -lvorbis -logg
   DEPENDS ${fizz_soundgen_sources}
   COMMENT "Building the sound generator for the build machine"
   VERBATIM)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -135,7 +136,14 @@ bool autoplay(WebGame& g, const std::string& choice) {
     fizz_js_keep_shot(scene.c_str(), index);
   };
   Bot bot(session, bo);
-  const Bot::Result r = bot.run();
+  Bot::Result r = Bot::Result::Failed;
+  try {
+    r = bot.run();
+  } catch (const std::exception& e) {  // the page would only see a number
+    session.stopRecording();
+    note(kFailed, std::string("autoplay: FAILED: ") + e.what());
+    return false;
+  }
   session.stopRecording();
   const bool ok = r == Bot::Result::Reached || (r == Bot::Result::Finished && until.empty());
   note(ok ? kDone : kFailed, std::string("autoplay: ") + (ok ? "" : "FAILED: ") + bot.reason() + " (" +
@@ -221,13 +229,14 @@ int main() {
   EngineConfig cfg;
   cfg.dataDirs = {kWebDataDir};
   cfg.audio = &g.audio;
-  cfg.services = &g.services;
   if (bot) {
+    // The services' recording stand-ins too, as the desktop's autoplay has.
     // As the desktop's autoplay: seed 1 (or ?seed=), settings in memory, 1500 x 1000.
     const std::string seed = query("seed");
     cfg.seed = seed.empty() ? 1 : std::strtoull(seed.c_str(), nullptr, 10);
     g.fixedSize = true;
   } else {
+    cfg.services = &g.services;
     g.mirror.restore();
     g.settings = std::make_unique<Settings>(WebSettingsMirror::kFolder);
     cfg.settings = g.settings.get();

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Makes the page's copies of the generated clips: 22050 Hz mono 8-bit
-mu-law WAV (a quarter of the 44.1 kHz 16-bit originals, decoded by the
+"""Makes the page's copies of the generated clips. Ogg Vorbis clips (and
+anything but WAV) are copied as they are; a 16-bit WAV becomes 22050 Hz
+mono 8-bit mu-law (a quarter of a 44.1 kHz original, decoded by the
 browser's Web Audio). Same file names, so the clip list stands as it is.
   pack_sound.py IN_DIR OUT_DIR"""
 
 import os
+import shutil
 import struct
 import sys
 
@@ -60,6 +62,8 @@ def main():
     os.makedirs(dst, exist_ok=True)
     for name in sorted(os.listdir(src)):
         if not name.endswith(".wav"):
+            if os.path.isfile(os.path.join(src, name)):
+                shutil.copyfile(os.path.join(src, name), os.path.join(dst, name))
             continue
         rate, samples = read_wav(os.path.join(src, name))
         if rate == 44100:  # halved, each pair averaged (a little low-pass on the way)

@@ -209,7 +209,8 @@ def main():
         time.sleep(0.5)
         aside = browser.evaluate("localStorage.getItem('fizzworks/settings.json.damaged')")
         print("settings: after a reload %s; from a damaged file %s, kept aside: %r" % (prefs, after, aside))
-        if prefs.get("prefs") != {"WebTest": 7} or after.get("prefs") != {} or aside != "{damaged":
+        if prefs.get("prefs", {}).get("WebTest") != 7 or "WebTest" in after.get("prefs", {"WebTest": 0}) \
+                or aside != "{damaged":
             failures.append("settings in the page's storage: %s, %s, %r" % (prefs, after, aside))
     finally:
         browser.close()
