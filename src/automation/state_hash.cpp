@@ -58,7 +58,7 @@ std::uint64_t stateHash(const Engine& engine) {
   engine.forEachObject([&](SceneObject& o) {
     h.text(o.name());
     h.value(static_cast<std::uint8_t>(o.activeSelf() | o.activeInHierarchy() << 1 | o.pendingDestroy() << 2));
-    h.value(o.childCount());
+    h.value(static_cast<std::uint64_t>(o.childCount()));  // the same bytes on 32-bit builds (the browser's)
     const Transform& t = o.transform();
     h.vec(t.localPosition());
     h.vec(t.rawLocalEulerAngles());

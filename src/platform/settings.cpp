@@ -227,8 +227,10 @@ std::string makeFolders(const std::string& folder) {
 
 // Renames without ever replacing an existing file; false with errno set.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // not in the browser build's C library
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // File systems without the flag: a hard link fails on an existing name.
   if (::link(from.c_str(), to.c_str()) == 0) {
     ::unlink(from.c_str());

@@ -164,23 +164,28 @@ struct AdNetwork::Core {
     for (;;) {
       wake.wait(lock, [&] { return stop || round != doneRound; });
       if (stop) return;
-      for (;;) {
-        auto due = jobs.end();
-        for (auto it = jobs.begin(); it != jobs.end(); ++it)
-          if (it->due <= clock &&
-              (due == jobs.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
-            due = it;
-        if (due == jobs.end()) break;
-        Job job = std::move(*due);
-        jobs.erase(due);
-        if (job.generation != generation) continue;
-        lock.unlock();
-        job.fn();
-        lock.lock();
-        ++delivered;
-      }
+      runDue(lock);
       doneRound = round;
       wake.notify_all();
+    }
+  }
+
+  // Delivers every job due by now, in due order (the lock held on entry).
+  void runDue(std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+      auto due = jobs.end();
+      for (auto it = jobs.begin(); it != jobs.end(); ++it)
+        if (it->due <= clock &&
+            (due == jobs.end() || it->due < due->due || (it->due == due->due && it->order < due->order)))
+          due = it;
+      if (due == jobs.end()) break;
+      Job job = std::move(*due);
+      jobs.erase(due);
+      if (job.generation != generation) continue;
+      lock.unlock();
+      job.fn();
+      lock.lock();
+      ++delivered;
     }
   }
 };
@@ -330,7 +335,9 @@ AdNetwork& AdNetwork::of(Engine& engine) {
 }
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine), core_(std::make_shared<Core>(engine)) {
+#ifndef __EMSCRIPTEN__  // the browser build has one thread: update() delivers there
   core_->worker = std::thread([c = core_.get()] { c->run(); });
+#endif
 }
 
 AdNetwork::~AdNetwork() {
@@ -469,6 +476,11 @@ void AdNetwork::update(float unscaledDt) {
   std::unique_lock<std::mutex> lock(core_->mutex);
   core_->clock += unscaledDt;
   const std::uint64_t round = ++core_->round;
+#ifdef __EMSCRIPTEN__
+  core_->runDue(lock);  // the same round, on this thread
+  core_->doneRound = round;
+  return;
+#endif
   core_->wake.notify_all();
   core_->wake.wait(lock, [&] { return core_->doneRound == round || core_->stop; });
 }
