@@ -40,6 +40,19 @@ struct Physics::Impl {
     std::size_t order = 0;  // scene order this frame
     std::uint64_t seenFrame = 0;
     const b2Shape* shape() const { return circle ? static_cast<const b2Shape*>(&round) : &poly; }
+    // Back to a new entry's values, for a reused node; the shapes are
+    // rebuilt by buildShape (assigning a fresh Entry would copy Box2D's
+    // uninitialised vertex arrays).
+    void reset() {
+      collider = {};
+      object = nullptr;
+      proxy = -1;
+      circle = trigger = body = false;
+      xf = b2Transform{b2Vec2(0, 0), b2Rot(0)};
+      hx = hy = 0;
+      order = 0;
+      seenFrame = 0;
+    }
   };
 
   // Pair keys of last frame's and this frame's overlaps. Open addressing
@@ -99,7 +112,7 @@ struct Physics::Impl {
     Entries::node_type node = std::move(spare.back());
     spare.pop_back();
     node.key() = key;
-    node.mapped() = Entry{};
+    node.mapped().reset();
     auto r = entries.insert(std::move(node));
     return {r.position, true};
   }
