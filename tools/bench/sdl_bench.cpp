@@ -63,6 +63,13 @@ void offscreenDrivers() {
   setenv("FIZZ_CACHE_DIR", (std::string(FIZZ_BINARY_DIR) + "/bench-art-cache").c_str(), 1);
 }
 
+// The offscreen drivers and the game ready to run in this process, quietly.
+void offscreenGame() {
+  offscreenDrivers();
+  fizz::Log::setEcho(false);
+  fizz::registerGameScripts();
+}
+
 // Runs `argv` with its standard output on a pipe; seconds until a line
 // starting with `marker` arrives (negative: never), then waits for the end
 // (its time since the start in `*total`, when given).
@@ -136,9 +143,7 @@ fizz::PlayOptions offscreenPlay() {
 }
 
 void BusiestFrame(benchmark::State& state) {
-  offscreenDrivers();
-  fizz::Log::setEcho(false);
-  fizz::registerGameScripts();
+  offscreenGame();
   // The play loop itself: offscreen window of 1500 x 1000, software renderer.
   fizz::PlayLoop loop(offscreenPlay());
   std::string why;
@@ -175,9 +180,7 @@ void BusiestFrame(benchmark::State& state) {
 BENCHMARK(BusiestFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 void DrawnReplay(benchmark::State& state) {
-  offscreenDrivers();
-  fizz::Log::setEcho(false);
-  fizz::registerGameScripts();
+  offscreenGame();
   struct Figures {
     std::vector<double> all, settled;  // settled: after the scene's first second
     std::vector<double> step;          // the replayed step's part of each frame
@@ -251,9 +254,7 @@ void DrawnReplay(benchmark::State& state) {
 BENCHMARK(DrawnReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void FullScreenFade(benchmark::State& state) {
-  offscreenDrivers();
-  fizz::Log::setEcho(false);
-  fizz::registerGameScripts();
+  offscreenGame();
   fizz::PlayLoop loop(offscreenPlay());
   std::string why;
   if (!loop.start(why)) {
