@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import touch_play  # noqa: E402
 
 SKIP = 77
 REACHED = re.compile(r"^\s*[\d.]+ s  (.+): reached$")
@@ -162,6 +163,29 @@ def main():
             failures.append("%d pictures from the page for %d scenes" % (len(compared), len(desk_scenes)))
     finally:
         browser.close()
+
+    # The whole game again, by real touches (touch_play.py): the scenes and
+    # every state hash must again be the desktop's.
+    browser = cdp.Browser(1500, 1000, chromium)
+    try:
+        touch_failures, touch_scenes, touch_hashes, touch_text = touch_play.touch_run(
+            browser, base + "?touchplay=apple&hashEvery=%d" % args.hash_every)
+    finally:
+        browser.close()
+    failures += touch_failures
+    with open(os.path.join(args.work, "touch-play.json"), "w") as f:
+        f.write(touch_text)
+    print("scenes by touch:     %s" % " > ".join(touch_scenes))
+    if touch_scenes != desk_scenes:
+        failures.append("touch play: scene sequence differs from the desktop's: %s" % " > ".join(desk_scenes))
+    print("state hashes by touch: %d in the page, %d on the desktop" % (len(touch_hashes), len(desk_hashes)))
+    for line in touch_hashes:
+        print("  touch " + line)
+    if touch_hashes != desk_hashes or not touch_hashes:
+        first = next((i for i, (a, b) in enumerate(zip(touch_hashes, desk_hashes)) if a != b),
+                     min(len(touch_hashes), len(desk_hashes)))
+        failures.append("touch play: state hashes differ from the desktop's from #%d: page %s, desktop %s" % (
+            first, touch_hashes[first:first + 1], desk_hashes[first:first + 1]))
 
     # A real touch: the menu's play button, in the page's own play mode.
     browser = cdp.Browser(1500, 1000, chromium)
