@@ -13,9 +13,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "automation/bot.h"
 #include "automation/driver.h"
@@ -66,10 +65,10 @@ struct WebGame {
   // ?touchplay=: the session the page's touches feed (recorded, for the test
   // to compare with the bot's recording); only the test steps frames then.
   std::unique_ptr<Session> touchSession;
-  int touchesTaken = 0;  // presses, moves and releases the page's handlers gave it
-  bool touchPlay = false;  // the page's own clock is stopped from the start
+  int touchesTaken = 0;              // presses, moves and releases the page's handlers gave it
+  bool touchPlay = false;            // the page's own clock is stopped from the start
   std::uint64_t drawnFrame = ~0ull;  // touch play draws a frame once
-  bool fixedSize = false;  // the autoplay keeps the desktop's 1500 x 1000
+  bool fixedSize = false;            // the autoplay keeps the desktop's 1500 x 1000
   bool paused = false;
   bool sceneJustBuilt = false;
   bool firstFrameTold = false;
@@ -207,8 +206,7 @@ std::string touchEntry(WebGame& g, const std::string& line) {
     Replayer header(*g.touchSession);
     if (!header.open(kTouchHeaderFile)) return header.error();
     const std::string every = query("hashEvery");
-    g.touchSession->setHashEvery(std::atoi(every.c_str()),
-                                 [](const std::string& l) { note(kHashLine, "touch " + l); });
+    g.touchSession->setHashEvery(std::atoi(every.c_str()), [](const std::string& l) { note(kHashLine, "touch " + l); });
     std::string why;
     g.touchSession->startRecording(kTouchFile, why);
     g.touchesTaken = 0;
@@ -231,7 +229,8 @@ std::string touchEntry(WebGame& g, const std::string& line) {
     s.digitKey(e.at("digit").get<int>());
     return "";
   }
-  return "a " + (input.empty() ? std::string("strange") : input) + " entry: presses, moves, releases and the back key come from the page's own handlers";
+  return "a " + (input.empty() ? std::string("strange") : input) +
+         " entry: presses, moves, releases and the back key come from the page's own handlers";
 }
 
 }  // namespace
@@ -241,6 +240,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void fizz_web_pointer(int kind, float x, float y) {
   if (!fizz::game || fizz::game->paused || fizz::game->driver || fizz::game->show) return;
+  if (fizz::game->touchPlay && !fizz::game->touchSession) return;  // before the play's start
   if (fizz::Session* s = fizz::game->touchSession.get()) {
     ++fizz::game->touchesTaken;
     if (kind == 0)
@@ -262,6 +262,7 @@ EMSCRIPTEN_KEEPALIVE void fizz_web_pointer(int kind, float x, float y) {
 
 EMSCRIPTEN_KEEPALIVE void fizz_web_back() {
   if (!fizz::game || fizz::game->paused || fizz::game->driver || fizz::game->show) return;
+  if (fizz::game->touchPlay && !fizz::game->touchSession) return;
   if (fizz::Session* s = fizz::game->touchSession.get()) {
     ++fizz::game->touchesTaken;
     s->backKey();
@@ -326,7 +327,8 @@ EMSCRIPTEN_KEEPALIVE const char* fizz_web_driver(const char* line) {
   if (!g.driver) {
     fizz::DriverOptions o;
     o.startScene = fizz::kStartScene;
-    g.driver = std::make_unique<fizz::Driver>(*g.engine, [](const std::string& l) { fizz::note(fizz::kHashLine, l); }, o);
+    g.driver = std::make_unique<fizz::Driver>(
+        *g.engine, [](const std::string& l) { fizz::note(fizz::kHashLine, l); }, o);
   }
   reply = g.driver->handle(line ? line : "");
   return reply.c_str();
