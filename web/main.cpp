@@ -65,7 +65,7 @@ struct WebGame {
   // ?touchplay=: the session the page's touches feed (recorded, for the test
   // to compare with the bot's recording); only the test steps frames then.
   std::unique_ptr<Session> touchSession;
-  int touchesTaken = 0;              // presses, moves and releases the page's handlers gave it
+  int touchesTaken = 0;              // presses, moves, releases and keys the page's handlers gave it
   bool touchPlay = false;            // the page's own clock is stopped from the start
   std::uint64_t drawnFrame = ~0ull;  // touch play draws a frame once
   bool fixedSize = false;            // the autoplay keeps the desktop's 1500 x 1000
@@ -191,9 +191,9 @@ std::string readFile(const char* path) {
 
 // ?touchplay=: one entry of the bot's recording that is not a touch. The
 // header starts a new process as a replay of the recording would (and the
-// touches' own recording); an operation, a run of frames or a typed digit is
-// applied as a replay applies it, at the frame the entry names. A press,
-// move or release is refused: those come only as touches on the page.
+// touches' own recording); an operation or a run of frames is applied as a
+// replay applies it, at the frame the entry names. A press, move, release or
+// key is refused: those come only through the page's handlers.
 std::string touchEntry(WebGame& g, const std::string& line) {
   using nlohmann::json;
   const json e = json::parse(line);
@@ -225,12 +225,8 @@ std::string touchEntry(WebGame& g, const std::string& line) {
     return "";
   }
   const std::string input = e.value("input", "");
-  if (input == "digit") {
-    s.digitKey(e.at("digit").get<int>());
-    return "";
-  }
   return "a " + (input.empty() ? std::string("strange") : input) +
-         " entry: presses, moves, releases and the back key come from the page's own handlers";
+         " entry: presses, moves, releases and keys come from the page's own handlers";
 }
 
 }  // namespace
@@ -271,6 +267,17 @@ EMSCRIPTEN_KEEPALIVE void fizz_web_back() {
   }
 }
 
+EMSCRIPTEN_KEEPALIVE void fizz_web_digit(int digit) {
+  if (!fizz::game || fizz::game->paused || fizz::game->driver || fizz::game->show) return;
+  if (fizz::game->touchPlay && !fizz::game->touchSession) return;
+  if (fizz::Session* s = fizz::game->touchSession.get()) {
+    ++fizz::game->touchesTaken;
+    s->digitKey(digit);
+  } else {
+    fizz::game->engine->input().digitKey(digit);
+  }
+}
+
 // ?touchplay=: the bot's recording (0) or what the touches made of it (1; its
 // recording ends then), one entry a line.
 EMSCRIPTEN_KEEPALIVE const char* fizz_web_recording(int which) {
@@ -282,8 +289,8 @@ EMSCRIPTEN_KEEPALIVE const char* fizz_web_recording(int which) {
 
 // ?touchplay=: applies one entry of the bot's recording that is not a touch
 // (touchEntry). Replies {"ok":..,"error":..,"touches":N,"scene":S}: the
-// presses, moves, releases and back keys the page's handlers passed on so
-// far, and the scene shown.
+// presses, moves, releases and keys the page's handlers passed on so far,
+// and the scene shown.
 EMSCRIPTEN_KEEPALIVE const char* fizz_web_touch_entry(const char* line) {
   static std::string reply;
   if (!fizz::game || !fizz::game->engine) return "{\"ok\":false,\"error\":\"the game has not started\"}";

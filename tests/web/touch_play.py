@@ -3,9 +3,9 @@ once in the page, recorded; the page then starts a new process as a replay
 would and waits, its own clock stopped. Here every press, move and release
 of that recording becomes a DevTools touch (Input.dispatchTouchEvent) at its
 page point, so it reaches the game through the browser's touch handling and
-the page's pointer handlers; the back key is a real Escape; every other
-entry (an operation, a run of frames) is handed to the page, which steps the
-frames only then.
+the page's pointer handlers; the back key is a real Escape, a typed digit a
+real digit key; every other entry (an operation, a run of frames) is handed
+to the page, which steps the frames only then.
 
 What the touches made is checked three ways: the page records its own
 session, which must be the bot's recording entry for entry with each touch
@@ -14,8 +14,8 @@ exactly the touches sent, before the next frame; and the scenes and state
 hashes are compared with the desktop's by the caller.
 
 Along the way a child's habits: the bot's quick taps are double taps in real
-time (the page must take both, and neither zoom nor scroll); during one drag
-a second finger comes and goes, and must change nothing."""
+time (the page must take both, and neither zoom nor scroll); during the
+drags a second finger comes and goes, and must change nothing."""
 
 import json
 import struct
@@ -58,7 +58,8 @@ def same_entry(got, want):
 
 
 def stray_drag(entries):
-    """The index of the press that starts the first drag of at least 8 moves."""
+    """The index of the press that starts the first drag of at least 8 moves
+    (a second finger comes down in it and in every drag after it)."""
     for i, e in enumerate(entries):
         if e.get("input") != "down":
             continue
@@ -85,9 +86,10 @@ def touch_run(browser, url, timeout=600):
     stray_at = stray_drag(entries)
 
     expected = []        # the bot's recording as the page should record its touches
-    sent = 0             # presses, moves, releases and back keys sent
+    sent = 0             # presses, moves, releases and keys sent
     at = None            # where the finger is (page point), None while lifted
     stray = None         # the second finger's page point while it is down
+    strays = 0           # drags it came down in
     moves_in_drag = 0
     last_tap = None      # (time, page point) of the last release of a tap
     taps, double_taps = 0, 0
@@ -114,7 +116,8 @@ def touch_run(browser, url, timeout=600):
         points = ([(FINGER, point[0], point[1])] if point else []) + ([(STRAY, stray[0], stray[1])] if stray else [])
         browser.fingers(kind, points)
 
-    try:
+    def play(entries):
+        nonlocal sent, at, stray, strays, moves_in_drag, last_tap, taps, double_taps
         for i, e in enumerate(entries):
             kind = e.get("input")
             if kind in PRESSES:
@@ -133,6 +136,7 @@ def touch_run(browser, url, timeout=600):
                     moves_in_drag += 1
                     if stray_at is not None and i > stray_at and moves_in_drag == 3 and stray is None:
                         stray = canvas.page([100.0, 100.0])  # a second finger, bottom left
+                        strays += 1
                         fingers("touchStart", at)
                 else:
                     fingers("touchEnd", None)
@@ -149,13 +153,26 @@ def touch_run(browser, url, timeout=600):
                         fingers("touchEnd", None)
                 sent += 1
                 expected.append(e)
-            elif kind == "back":
-                browser.key("Escape", "Escape", 27)
+            elif kind in ("back", "digit"):
+                if kind == "back":
+                    browser.key("Escape", "Escape", 27)
+                else:
+                    browser.key(str(e["digit"]), "Digit%d" % e["digit"], 48 + e["digit"])
                 sent += 1
                 expected.append(e)
             else:
                 entry(e)
                 expected.append(e)
+
+    notes = []
+    try:
+        play(entries)
+        notes = json.loads(browser.evaluate("JSON.stringify(window.fizzNotes || [])"))
+        # Keys the bot's play had none of: the back key and a digit key, then a frame.
+        end = entries[-1]
+        frame = end["frame"] + end.get("frames", 0)
+        play([{"frame": frame, "input": "back"}, {"frame": frame, "input": "digit", "digit": 7},
+              {"frame": frame, "frames": 1, "dt": end.get("dt", 1 / 60)}])
     except AssertionError as err:
         failures.append("touch play: %s" % err)
 
@@ -171,11 +188,10 @@ def touch_run(browser, url, timeout=600):
                 expected[first] if first < len(expected) else "nothing"))
     if stray_at is None:
         failures.append("touch play: no drag for the second finger")
-    notes = json.loads(browser.evaluate("JSON.stringify(window.fizzNotes || [])"))
     scenes = [n[1] for n in notes if n[0] == 5]
     hashes = [n[1][len("touch "):] for n in notes if n[0] == 1 and n[1].startswith("touch ")]
     print("touch play: %d touches sent, %d passed on by the page; %d taps, %d of them a double tap in real time; "
-          "a second finger during one drag" % (sent, taken[0], taps, double_taps))
+          "a second finger in %d drags" % (sent, taken[0], taps, double_taps, strays))
     landed = [(a["screen"], b["screen"]) for a, b in zip(got, expected) if "screen" in a and "screen" in b]
     print("touch play: %d of %d touch points reach the game exactly at the bot's point, the others within %.1g px" % (
         sum(1 for a, b in landed if a == b), len(landed),
