@@ -24,6 +24,7 @@
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/frame_time.h"
+#include "platform/json_input.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/web/web_backend.h"
@@ -195,8 +196,9 @@ std::string readFile(const char* path) {
 // replay applies it, at the frame the entry names. A press, move, release or
 // key is refused: those come only through the page's handlers.
 std::string touchEntry(WebGame& g, const std::string& line) {
-  using nlohmann::json;
-  const json e = json::parse(line);
+  nlohmann::json e;
+  if (std::string why; !parseJsonInput(line, e, why, kMaxLineJsonDepth)) return why;
+  if (!e.is_object()) return "not a JSON object";
   if (e.contains("recording")) {
     if (std::FILE* f = std::fopen(kTouchHeaderFile, "wb")) {
       std::fputs((line + "\n").c_str(), f);
