@@ -214,6 +214,10 @@ std::string touchEntry(WebGame& g, const std::string& line) {
     g.touchesTaken = 0;
     return why;
   }
+  if (e.contains("input")) {
+    const std::string input = e["input"].is_string() ? e["input"].get<std::string>() : "strange";
+    return "a " + input + " entry: presses, moves, releases and keys come from the page's own handlers";
+  }
   if (!g.touchSession) return "the recording's header comes first";
   Session& s = *g.touchSession;
   const std::uint64_t frame = e.at("frame").get<std::uint64_t>();
@@ -226,9 +230,7 @@ std::string touchEntry(WebGame& g, const std::string& line) {
     for (auto n = e.at("frames").get<std::uint64_t>(); n > 0; --n) s.step(dt);
     return "";
   }
-  const std::string input = e.value("input", "");
-  return "a " + (input.empty() ? std::string("strange") : input) +
-         " entry: presses, moves, releases and keys come from the page's own handlers";
+  return "an entry needs \"frames\" or \"op\"";
 }
 
 }  // namespace

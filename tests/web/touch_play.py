@@ -176,6 +176,15 @@ def touch_run(browser, url, timeout=600):
     except AssertionError as err:
         failures.append("touch play: %s" % err)
 
+    # The page takes a touch only from its handlers, and says what is wrong with a bad entry.
+    for bad, why in (({"frame": 1, "input": "down", "screen": [750, 750]}, "page's own handlers"),
+                     ("{\"frame\":", "not valid JSON"), ({"frame": 1, "frames": 1, "dt": 0.1}, "entry for frame 1")):
+        line = bad if isinstance(bad, str) else json.dumps(bad)
+        reply = json.loads(browser.evaluate(
+            "Module.ccall('fizz_web_touch_entry', 'string', ['string'], [%s])" % json.dumps(line)))
+        if reply["ok"] or why not in reply.get("error", ""):
+            failures.append("touch play: the page took %s: %s" % (line, reply))
+
     touch_text = browser.evaluate("Module.ccall('fizz_web_recording', 'string', ['number'], [1])")
     got = [json.loads(line) for line in touch_text.splitlines() if line.strip()]
     if not failures:

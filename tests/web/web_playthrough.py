@@ -230,6 +230,8 @@ def main():
     print("scenes by touch:     %s" % " > ".join(touch_scenes))
     if touch_scenes != desk_scenes:
         failures.append("touch play: scene sequence differs from the desktop's: %s" % " > ".join(desk_scenes))
+    if len(touch_scenes) < 2 or touch_scenes[-1] != "Main Menu":
+        failures.append("touch play: the game did not come back to the main menu at its end")
     print("state hashes by touch: %d in the page, %d on the desktop" % (len(touch_hashes), len(desk_hashes)))
     for line in touch_hashes:
         print("  touch " + line)
