@@ -8,10 +8,10 @@ real digit key; every other entry (an operation, a run of frames) is handed
 to the page, which steps the frames only then.
 
 What the touches made is checked three ways: the page records its own
-session, which must be the bot's recording entry for entry with each touch
-where the page's mapping puts it; the page's handlers must have passed on
-exactly the touches sent, before the next frame; and the scenes and state
-hashes are compared with the desktop's by the caller.
+session, which must be the bot's recording entry for entry, each touch
+point within TOUCH_SLACK_PX of the bot's; the page's handlers must have
+passed on exactly the touches sent, before the next frame; and the scenes
+and state hashes are compared with the desktop's by the caller.
 
 Along the way a child's habits: the bot's quick taps are double taps in real
 time (the page must take both, and neither zoom nor scroll); during the
@@ -33,7 +33,7 @@ def f32(v):
 
 
 class Canvas:
-    """Screen pixels (origin bottom left) to page points and back, as the page maps them."""
+    """Screen pixels (origin bottom left) to page points, as the page maps them."""
 
     def __init__(self, browser):
         self.left, self.top, self.width, self.height, self.sw, self.sh = json.loads(browser.evaluate(
@@ -164,17 +164,23 @@ def touch_run(browser, url, timeout=600):
                 entry(e)
                 expected.append(e)
 
-    notes = []
+    played = False
     try:
         play(entries)
-        notes = json.loads(browser.evaluate("JSON.stringify(window.fizzNotes || [])"))
+        played = True
+    except AssertionError as err:
+        failures.append("touch play: %s" % err)
+    notes = json.loads(browser.evaluate("JSON.stringify(window.fizzNotes || [])"))
+    if played:
         # Keys the bot's play had none of: the back key and a digit key, then a frame.
         end = entries[-1]
         frame = end["frame"] + end.get("frames", 0)
-        play([{"frame": frame, "input": "back"}, {"frame": frame, "input": "digit", "digit": 7},
-              {"frame": frame, "frames": 1, "dt": end.get("dt", 1 / 60)}])
-    except AssertionError as err:
-        failures.append("touch play: %s" % err)
+        try:
+            play([{"frame": frame, "input": "back"}, {"frame": frame, "input": "digit", "digit": 7},
+                  {"frame": frame, "frames": 1, "dt": end.get("dt", 1 / 60)}])
+        except AssertionError as err:
+            failures.append("touch play: the keys after the game: %s" % err)
+            played = False
 
     # The page takes a touch only from its handlers, and says what is wrong with a bad entry.
     for bad, why in (({"frame": 1, "input": "down", "screen": [750, 750]}, "page's own handlers"),
@@ -187,7 +193,7 @@ def touch_run(browser, url, timeout=600):
 
     touch_text = browser.evaluate("Module.ccall('fizz_web_recording', 'string', ['number'], [1])")
     got = [json.loads(line) for line in touch_text.splitlines() if line.strip()]
-    if not failures:
+    if played:
         first = next((k for k, (a, b) in enumerate(zip(got, expected)) if not same_entry(a, b)), None)
         if first is None and len(got) != len(expected):
             first = min(len(got), len(expected))
