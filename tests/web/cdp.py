@@ -70,14 +70,17 @@ class Browser:
                 return reply.get("result", {})
             self.events.append(reply)
 
-    def open(self, url):
+    def open(self, url, mobile=False):
+        """A new tab at `url`; `mobile`: a phone's viewport rules and a touch screen."""
         target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Runtime.enable")
         self.call("Page.enable")
         self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
+                  {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": mobile})
+        if mobile:
+            self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.call("Page.navigate", {"url": url})
 
     def evaluate(self, expression):
@@ -111,6 +114,19 @@ class Browser:
         """A touch at page point (x, y): kind is touchStart, touchMove or touchEnd."""
         points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
         self.call("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def fingers(self, kind, points):
+        """The fingers on the screen after a change: `points` is [(id, x, y)]
+        of every finger still down; the browser makes one touch event per
+        finger that came, moved or went."""
+        self.call("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"id": i, "x": x, "y": y} for i, x, y in points]})
+
+    def key(self, key, code, keycode):
+        """A key pressed and let go (e.g. "Escape", "Escape", 27)."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                                 "windowsVirtualKeyCode": keycode})
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]

@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import touch_play  # noqa: E402
 
 SKIP = 77
 REACHED = re.compile(r"^\s*[\d.]+ s  (.+): reached$")
@@ -91,6 +92,58 @@ COMPARE_JS = """
   return JSON.stringify(out);
 })()
 """
+
+
+def scene_after(browser, want, timeout=10):
+    """The scene shown once it is `want` (or whatever it is after `timeout`)."""
+    got = browser.wait_for("window.fizzScene() === %s && window.fizzScene()" % json.dumps(want), timeout)
+    return got or browser.evaluate("window.fizzScene()")
+
+
+def child_fingers(browser, url):
+    """A phone's page in play mode: a pinch and a double tap on the sky
+    neither zoom nor scroll it; Escape and the browser's back are the back
+    key (the level selection goes back to the menu)."""
+    failures = []
+    browser.open(url, mobile=True)
+    if not browser.wait_for("window.fizzFirstFrameMs", 30):
+        return ["phone page: no first frame"]
+    time.sleep(1)
+    fingers = [(0, 1350, 100), (1, 1420, 100)]  # the sky, top right
+    browser.fingers("touchStart", fingers[:1])
+    browser.fingers("touchStart", fingers)
+    for k in range(1, 6):
+        browser.fingers("touchMove", [(0, 1350 - 30 * k, 100 + 20 * k), (1, 1420 + 15 * k, 100 - 15 * k)])
+    browser.fingers("touchEnd", [])
+    for _ in range(2):
+        browser.fingers("touchStart", [(0, 1400, 60)])
+        browser.fingers("touchEnd", [])
+    time.sleep(0.5)
+    view = json.loads(browser.evaluate("JSON.stringify([visualViewport.scale, scrollX, scrollY, fizzScene()])"))
+    print("phone page: after a pinch and a double tap: zoom %s, scrolled to %s, %s; in \"%s\"" % tuple(view))
+    if view != [1, 0, 0, "Main Menu"]:
+        failures.append("phone page: a pinch and a double tap on the sky left %s" % view)
+
+    def play():
+        browser.fingers("touchStart", [(0, 750, 750)])
+        browser.fingers("touchEnd", [])
+        return scene_after(browser, "LevelSelection")
+
+    steps = [("touch on play", play, "LevelSelection"),
+             ("Escape", lambda: (browser.key("Escape", "Escape", 27), scene_after(browser, "Main Menu"))[1], "Main Menu"),
+             ("touch on play", play, "LevelSelection"),
+             ("the browser's back", lambda: (browser.evaluate("history.back(), 1"), scene_after(browser, "Main Menu"))[1],
+              "Main Menu")]
+    seen = []
+    for name, act, want in steps:
+        time.sleep(1)  # the scene has faded in
+        got = act()
+        seen.append("%s -> %s" % (name, got))
+        if got != want:
+            failures.append("phone page: %s led to \"%s\", not \"%s\"" % (name, got, want))
+            break
+    print("phone page: " + "; ".join(seen))
+    return failures
 
 
 def main():
@@ -163,6 +216,31 @@ def main():
     finally:
         browser.close()
 
+    # The whole game again, by real touches (touch_play.py): the scenes and
+    # every state hash must again be the desktop's.
+    browser = cdp.Browser(1500, 1000, chromium)
+    try:
+        touch_failures, touch_scenes, touch_hashes, touch_text = touch_play.touch_run(
+            browser, base + "?touchplay=apple&hashEvery=%d" % args.hash_every)
+    finally:
+        browser.close()
+    failures += touch_failures
+    with open(os.path.join(args.work, "touch-play.json"), "w") as f:
+        f.write(touch_text)
+    print("scenes by touch:     %s" % " > ".join(touch_scenes))
+    if touch_scenes != desk_scenes:
+        failures.append("touch play: scene sequence differs from the desktop's: %s" % " > ".join(desk_scenes))
+    if len(touch_scenes) < 2 or touch_scenes[-1] != "Main Menu":
+        failures.append("touch play: the game did not come back to the main menu at its end")
+    print("state hashes by touch: %d in the page, %d on the desktop" % (len(touch_hashes), len(desk_hashes)))
+    for line in touch_hashes:
+        print("  touch " + line)
+    if touch_hashes != desk_hashes or not touch_hashes:
+        first = next((i for i, (a, b) in enumerate(zip(touch_hashes, desk_hashes)) if a != b),
+                     min(len(touch_hashes), len(desk_hashes)))
+        failures.append("touch play: state hashes differ from the desktop's from #%d: page %s, desktop %s" % (
+            first, touch_hashes[first:first + 1], desk_hashes[first:first + 1]))
+
     # A real touch: the menu's play button, in the page's own play mode.
     browser = cdp.Browser(1500, 1000, chromium)
     try:
@@ -212,6 +290,7 @@ def main():
         if prefs.get("prefs", {}).get("WebTest") != 7 or "WebTest" in after.get("prefs", {"WebTest": 0}) \
                 or aside != "{damaged":
             failures.append("settings in the page's storage: %s, %s, %r" % (prefs, after, aside))
+        failures += child_fingers(browser, base)
     finally:
         browser.close()
         server.shutdown()

@@ -86,8 +86,8 @@ mergeInto(LibraryManager.library, {
 
   // The canvas fills the window in device pixels; touch and mouse come as
   // one pointer (pointer events, the first finger only), with no scrolling,
-  // zoom or double-tap; Escape and the browser's back are the back key; a
-  // hidden page pauses.
+  // zoom or double-tap; Escape and the browser's back are the back key, the
+  // digit keys typed digits; a hidden page pauses.
   fizz_js_init__deps: ['$FIZZ'],
   fizz_js_init: function () {
     var c = document.getElementById('fizz');
@@ -133,8 +133,11 @@ mergeInto(LibraryManager.library, {
     ['touchstart', 'touchmove', 'dblclick', 'contextmenu', 'gesturestart'].forEach(function (name) {
       c.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
     });
+    // Digit keys, of the number row or the keypad, for the grown-ups' gate.
     window.addEventListener('keydown', function (e) {
-      if (e.key === 'Escape' && !e.repeat) { e.preventDefault(); Module._fizz_web_back(); }
+      if (e.repeat) return;
+      if (e.key === 'Escape') { e.preventDefault(); Module._fizz_web_back(); }
+      else if (e.key.length === 1 && e.key >= '0' && e.key <= '9') { e.preventDefault(); Module._fizz_web_digit(+e.key); }
     });
     // One history entry of our own: the browser's back lands on it, is
     // turned into the back key, and the entry is put back.
