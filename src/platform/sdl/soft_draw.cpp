@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fizz::soft {
 namespace {
@@ -44,8 +47,61 @@ inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
   return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Four pixels of s over d (tinted first unless plain), on 16-bit lanes.
+inline __m128i blend4(__m128i s, __m128i d, bool plain, __m128i tintLo, __m128i tintHi) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  __m128i sl = _mm_unpacklo_epi8(s, zero), sh = _mm_unpackhi_epi8(s, zero);
+  if (!plain) {  // c * t / 255, rounded
+    sl = _mm_add_epi16(_mm_mullo_epi16(sl, tintLo), half);
+    sh = _mm_add_epi16(_mm_mullo_epi16(sh, tintHi), half);
+    sl = _mm_srli_epi16(_mm_add_epi16(sl, _mm_srli_epi16(sl, 8)), 8);
+    sh = _mm_srli_epi16(_mm_add_epi16(sh, _mm_srli_epi16(sh, 8)), 8);
+  }
+  // Each pixel's alpha in its four lanes, as a weight of 0..256.
+  __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
+  __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
+  al = _mm_add_epi16(al, _mm_srli_epi16(al, 7));
+  ah = _mm_add_epi16(ah, _mm_srli_epi16(ah, 7));
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i dl = _mm_unpacklo_epi8(d, zero), dh = _mm_unpackhi_epi8(d, zero);
+  const __m128i rl = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sl, al), _mm_mullo_epi16(dl, _mm_sub_epi16(full, al))), 8);
+  const __m128i rh = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sh, ah), _mm_mullo_epi16(dh, _mm_sub_epi16(full, ah))), 8);
+  return _mm_or_si128(_mm_packus_epi16(rl, rh), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+#endif
+
+// n pixels of src over dst; runs of see-through pixels are skipped and
+// runs of opaque ones copied.
+void blendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, Tint tint) {
+  const bool plain = tint.plain();
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i tint2 = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i a = _mm_and_si128(s, alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;  // all see-through
+    if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {          // all opaque
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blend4(s, d, plain, tint2, tint2));
+  }
+#endif
+  if (plain) {
+    for (; i < n; ++i) blendOver(dst[i], src[i]);
+  } else {
+    for (; i < n; ++i) blendOver(dst[i], modulate(src[i], tint));
+  }
+}
+
 inline const std::uint32_t* rowOf(const Image& im, int y) { return im.pixels + static_cast<std::ptrdiff_t>(y) * im.stride; }
 inline std::uint32_t* rowOf(const Target& t, int y) { return t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride; }
+
+constexpr int kGather = 128;
 
 }  // namespace
 
@@ -90,21 +146,22 @@ void copyRect(const Target& to, const Image& from, int sx, int sy, int sw, int s
       }
       if (a >= b) continue;
       const std::uint32_t* s = src + sx - dx;  // s[x] is the texel under pixel x
-      if (plain && from.opaque) {
+      if (plain && from.opaque)
         std::memcpy(dst + a, s + a, static_cast<std::size_t>(b - a) * 4);
-      } else if (plain) {
-        for (int x = a; x < b; ++x) blendOver(dst[x], s[x]);
-      } else {
-        for (int x = a; x < b; ++x) blendOver(dst[x], modulate(s[x], tint));
-      }
+      else
+        blendSpan(dst + a, s + a, b - a, tint);
       continue;
     }
+    // Scaled or mirrored: the texels of a stretch of the row gathered, then blended.
+    std::uint32_t picked[kGather];
     std::uint64_t pos = step * static_cast<std::uint64_t>(x0 - dx) + step / 2;
-    for (int x = x0; x < x1; ++x, pos += step) {
-      int c = std::min(static_cast<int>(pos >> 16), sw - 1);
-      if (flipX) c = sw - 1 - c;
-      const std::uint32_t p = src[sx + c];
-      blendOver(dst[x], plain ? p : modulate(p, tint));
+    for (int x = x0; x < x1; x += kGather) {
+      const int n = std::min(kGather, x1 - x);
+      for (int i = 0; i < n; ++i, pos += step) {
+        const int c = std::min(static_cast<int>(pos >> 16), sw - 1);
+        picked[i] = src[sx + (flipX ? sw - 1 - c : c)];
+      }
+      blendSpan(dst + x, picked, n, tint);
     }
   }
 }
@@ -133,7 +190,6 @@ void mapQuad(const Target& to, const Image& from, const float x[4], const float 
   const float yLo = std::min({y[0], y[1], y[2], y[3]}), yHi = std::max({y[0], y[1], y[2], y[3]});
   const int rowFirst = std::max(to.clipY0, static_cast<int>(std::ceil(yLo - 0.5f)));
   const int rowEnd = std::min(to.clipY1, static_cast<int>(std::ceil(yHi - 0.5f)));
-  const bool plain = tint.plain();
   const auto fixed = [](float v) { return static_cast<std::int32_t>(std::lround(v * 65536.0f)); };
   const std::int32_t du = fixed(a11), dv = fixed(a21);
   for (int row = rowFirst; row < rowEnd; ++row) {
@@ -158,14 +214,19 @@ void mapQuad(const Target& to, const Image& from, const float x[4], const float 
     std::int32_t u = fixed(tx[0] + a11 * px + a12 * py - 0.5f);
     std::int32_t v = fixed(ty[0] + a21 * px + a22 * py - 0.5f);
     std::uint32_t* dst = rowOf(to, row);
-    for (int col = first; col < end; ++col, u += du, v += dv) {
-      const int iu = u >> 16, iv = v >> 16;
-      const int ca = std::clamp(iu, u0, u1), cb = std::clamp(iu + 1, u0, u1);
-      const std::uint32_t* ra = rowOf(from, std::clamp(iv, v0, v1));
-      const std::uint32_t* rb = rowOf(from, std::clamp(iv + 1, v0, v1));
-      const std::uint32_t fu = (static_cast<std::uint32_t>(u) >> 8) & 255u, fv = (static_cast<std::uint32_t>(v) >> 8) & 255u;
-      const std::uint32_t p = lerp(lerp(ra[ca], ra[cb], fu), lerp(rb[ca], rb[cb], fu), fv);
-      blendOver(dst[col], plain ? p : modulate(p, tint));
+    std::uint32_t picked[kGather];
+    for (int col = first; col < end; col += kGather) {
+      const int n = std::min(kGather, end - col);
+      for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int iu = u >> 16, iv = v >> 16;
+        const int ca = std::clamp(iu, u0, u1), cb = std::clamp(iu + 1, u0, u1);
+        const std::uint32_t* ra = rowOf(from, std::clamp(iv, v0, v1));
+        const std::uint32_t* rb = rowOf(from, std::clamp(iv + 1, v0, v1));
+        const std::uint32_t fu = (static_cast<std::uint32_t>(u) >> 8) & 255u;
+        const std::uint32_t fv = (static_cast<std::uint32_t>(v) >> 8) & 255u;
+        picked[i] = lerp(lerp(ra[ca], ra[cb], fu), lerp(rb[ca], rb[cb], fu), fv);
+      }
+      blendSpan(dst + col, picked, n, tint);
     }
   }
 }
