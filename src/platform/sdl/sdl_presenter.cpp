@@ -302,7 +302,11 @@ void SdlPresenter::drawPixels(const DrawItem& item, const SvgCache::Picture& pic
   }
   if (to.clipX0 >= to.clipX1 || to.clipY0 >= to.clipY1) return;
   SDL_FPoint q[4];
-  for (int i = 0; i < 4; ++i) q[i] = {p[i].x * sx + ox, p[i].y * sy + oy};
+  constexpr float kFar = 1e7f;  // a corner this far from any window: not drawn (whole pixels overflow)
+  for (int i = 0; i < 4; ++i) {
+    q[i] = {p[i].x * sx + ox, p[i].y * sy + oy};
+    if (!(std::fabs(q[i].x) < kFar && std::fabs(q[i].y) < kFar)) return;
+  }
 
   const SDL_Surface* s = pic.pixels;
   soft::Image from{static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4,

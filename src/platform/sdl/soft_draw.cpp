@@ -103,6 +103,9 @@ inline std::uint32_t* rowOf(const Target& t, int y) { return t.pixels + static_c
 
 constexpr int kGather = 128;
 
+// A pixel position as an int, held far past any window's size.
+inline int whole(float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); }
+
 }  // namespace
 
 std::vector<std::uint32_t> rowSpans(const std::uint32_t* pixels, int width, int height, int stride) {
@@ -182,14 +185,14 @@ void mapQuad(const Target& to, const Image& from, const float x[4], const float 
   // The texel box sampled (the part of the picture shown).
   const float uLo = std::min({tx[0], tx[1], tx[2], tx[3]}), uHi = std::max({tx[0], tx[1], tx[2], tx[3]});
   const float vLo = std::min({ty[0], ty[1], ty[2], ty[3]}), vHi = std::max({ty[0], ty[1], ty[2], ty[3]});
-  const int u0 = std::clamp(static_cast<int>(std::floor(uLo + 0.001f)), 0, from.width - 1);
-  const int u1 = std::clamp(static_cast<int>(std::ceil(uHi - 0.001f)), u0 + 1, from.width) - 1;  // inclusive
-  const int v0 = std::clamp(static_cast<int>(std::floor(vLo + 0.001f)), 0, from.height - 1);
-  const int v1 = std::clamp(static_cast<int>(std::ceil(vHi - 0.001f)), v0 + 1, from.height) - 1;
+  const int u0 = std::clamp(whole(std::floor(uLo + 0.001f)), 0, from.width - 1);
+  const int u1 = std::clamp(whole(std::ceil(uHi - 0.001f)), u0 + 1, from.width) - 1;  // inclusive
+  const int v0 = std::clamp(whole(std::floor(vLo + 0.001f)), 0, from.height - 1);
+  const int v1 = std::clamp(whole(std::ceil(vHi - 0.001f)), v0 + 1, from.height) - 1;
 
   const float yLo = std::min({y[0], y[1], y[2], y[3]}), yHi = std::max({y[0], y[1], y[2], y[3]});
-  const int rowFirst = std::max(to.clipY0, static_cast<int>(std::ceil(yLo - 0.5f)));
-  const int rowEnd = std::min(to.clipY1, static_cast<int>(std::ceil(yHi - 0.5f)));
+  const int rowFirst = std::max(to.clipY0, whole(std::ceil(yLo - 0.5f)));
+  const int rowEnd = std::min(to.clipY1, whole(std::ceil(yHi - 0.5f)));
   const auto fixed = [](float v) { return static_cast<std::int32_t>(std::lround(v * 65536.0f)); };
   const std::int32_t du = fixed(a11), dv = fixed(a21);
   for (int row = rowFirst; row < rowEnd; ++row) {
@@ -206,8 +209,8 @@ void mapQuad(const Target& to, const Image& from, const float x[4], const float 
       }
     }
     if (!any) continue;
-    const int first = std::max(to.clipX0, static_cast<int>(std::ceil(lo - 0.5f)));
-    const int end = std::min(to.clipX1, static_cast<int>(std::ceil(hi - 0.5f)));
+    const int first = std::max(to.clipX0, whole(std::ceil(lo - 0.5f)));
+    const int end = std::min(to.clipX1, whole(std::ceil(hi - 0.5f)));
     if (first >= end) continue;
     // Texel position of the first pixel's centre, less half a texel (bilinear).
     const float px = static_cast<float>(first) + 0.5f - x[0], py = yc - y[0];
