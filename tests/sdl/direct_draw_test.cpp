@@ -182,6 +182,7 @@ TEST_F(SdlTest, PicturesDrawnIntoTheWindowDirectlyLookAsThroughTheRenderer) {
   dir_.write("assets/art/test/mixed.svg", kMixed);
   dir_.write("assets/art/test/opaque.svg", kOpaque);
   const auto dirs = dataDirs();
+  SdlSystem::useOffscreenDrivers();  // the window's pixels plain memory, as in the play loop
   SdlSystem system(SDL_INIT_VIDEO);
   ASSERT_TRUE(system.ok()) << system.error();
   SDL_Window* window = SDL_CreateWindow("direct", 0, 0, 400, 300, SDL_WINDOW_HIDDEN);
