@@ -16,6 +16,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/sdl/soft_draw.h"
 
 namespace fizz {
 namespace {
@@ -45,6 +46,18 @@ SdlPresenter::SdlPresenter(SDL_Renderer* renderer, std::function<std::string(con
   art_ = std::make_unique<SvgCache>(
       renderer, [resolve](const std::string& art) { return resolve ? resolve("assets/" + art) : std::string(); });
   text_ = std::make_unique<TextRenderer>(renderer, resolve);
+  setDirectDrawing(true);
+}
+
+void SdlPresenter::setDirectDrawing(bool on) {
+  direct_ = false;
+  if (on && softwareWindow_) {
+    // The loops write 32-bit pixels laid out as ARGB8888 (alpha, if any, ignored).
+    const SDL_Surface* surface = SDL_GetWindowSurface(softwareWindow_);
+    const Uint32 f = surface ? surface->format->format : 0;
+    direct_ = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+  }
+  art_->setOwnPixels(direct_);
 }
 
 SdlPresenter::~SdlPresenter() = default;
@@ -152,7 +165,7 @@ bool SdlPresenter::coversOpaquely(const DrawItem& item, float H, const SDL_Rect&
   if (item.kind != DrawItem::Kind::Quad || !item.art || item.color.a < 1) return false;
   if (item.uv0.y != 0 || item.uv1.y != 1 || std::fabs(item.uv1.x - item.uv0.x) != 1) return false;
   const SvgCache::Picture* pic = art_->picture(item.art, item.pixelSize);
-  if (!pic || !pic->texture || !pic->opaque || pic->placeholder) return false;
+  if (!pic || !pic->drawable() || !pic->opaque || pic->placeholder) return false;
   float left = item.corners[0].x, right = left, top = H - item.corners[0].y, bottom = top;
   for (const Vec2& c : item.corners) {
     if (!near(c.x, item.corners[0].x) && !near(c.x, item.corners[1].x)) return false;  // turned
@@ -180,8 +193,11 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
     col = {static_cast<Uint8>(col.r * pic->color[0] / 255), static_cast<Uint8>(col.g * pic->color[1] / 255),
            static_cast<Uint8>(col.b * pic->color[2] / 255), static_cast<Uint8>(col.a * pic->color[3] / 255)};
     if (col.a == 0) return;
-  } else if (pic && !pic->texture) {
+  } else if (pic && !pic->drawable()) {
     col = {255, 0, 255, col.a};  // not even the placeholder could be made
+  } else if (pic && pic->pixels) {
+    drawPixels(item, *pic, p, col, axisAligned);
+    return;
   }
   SDL_Texture* tex = pic ? pic->texture : nullptr;
 
@@ -257,6 +273,77 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
   for (int i = 0; i < 4; ++i) v[i] = {p[i], col, uv[i]};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+// The window's pixels after the queued drawing, clipped to the renderer's
+// clip; corners scaled by the renderer's scale. Sizes within a pixel of the
+// picture's are copied one to one on whole pixels, like the renderer's path.
+void SdlPresenter::drawPixels(const DrawItem& item, const SvgCache::Picture& pic, const SDL_FPoint* p,
+                              const SDL_Color& col, bool axisAligned) {
+  if (!softwareWindow_ || SDL_GetRenderTarget(renderer_)) return;
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  SDL_Surface* surface = SDL_GetWindowSurface(softwareWindow_);
+  if (!surface || surface->format->BytesPerPixel != 4 || SDL_RenderFlush(renderer_) != 0) return;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const float ox = static_cast<float>(viewport.x) * sx, oy = static_cast<float>(viewport.y) * sy;
+  soft::Target to;
+  to.clipX1 = surface->w;
+  to.clipY1 = surface->h;
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    to.clipX0 = std::max(to.clipX0, px(clip.x * sx + ox));
+    to.clipY0 = std::max(to.clipY0, px(clip.y * sy + oy));
+    to.clipX1 = std::min(to.clipX1, px((clip.x + clip.w) * sx + ox));
+    to.clipY1 = std::min(to.clipY1, px((clip.y + clip.h) * sy + oy));
+  }
+  if (to.clipX0 >= to.clipX1 || to.clipY0 >= to.clipY1) return;
+  SDL_FPoint q[4];
+  constexpr float kFar = 1e7f;  // a corner this far from any window: not drawn (whole pixels overflow)
+  for (int i = 0; i < 4; ++i) {
+    q[i] = {p[i].x * sx + ox, p[i].y * sy + oy};
+    if (!(std::fabs(q[i].x) < kFar && std::fabs(q[i].y) < kFar)) return;
+  }
+
+  const SDL_Surface* s = pic.pixels;
+  soft::Image from{static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4,
+                   pic.rows.size() == static_cast<std::size_t>(s->h) ? pic.rows.data() : nullptr, pic.opaque};
+  const soft::Tint tint{col.r, col.g, col.b, col.a};
+  const float u0 = item.uv0.x, u1 = item.uv1.x, v0 = item.uv0.y, v1 = item.uv1.y;
+  const float tw = static_cast<float>(s->w), th = static_cast<float>(s->h);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  to.pixels = static_cast<std::uint32_t*>(surface->pixels);
+  to.stride = surface->pitch / 4;
+  if (axisAligned) {
+    const float left = std::min(q[0].x, q[1].x), top = std::min(q[0].y, q[3].y);
+    const float w = std::fabs(q[1].x - q[0].x), h = std::fabs(q[3].y - q[0].y);
+    // Texture rows run top down; v runs bottom up.
+    int srcX = static_cast<int>(std::lround(std::min(u0, u1) * tw));
+    int srcY = static_cast<int>(std::lround((1 - std::max(v0, v1)) * th));
+    srcX = std::clamp(srcX, 0, s->w - 1);
+    srcY = std::clamp(srcY, 0, s->h - 1);
+    const int srcW = std::clamp(static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)), 1, s->w - srcX);
+    const int srcH = std::clamp(static_cast<int>(std::lround(std::fabs(v1 - v0) * th)), 1, s->h - srcY);
+    // Whole pixels as the renderer takes them (cut, not rounded).
+    int dx = static_cast<int>(left), dy = static_cast<int>(top), dw = static_cast<int>(w), dh = static_cast<int>(h);
+    if (std::fabs(w - srcW) <= 1.01f && std::fabs(h - srcH) <= 1.01f) {
+      dx = static_cast<int>(std::round(left));
+      dy = static_cast<int>(std::round(top));
+      dw = srcW;
+      dh = srcH;
+    }
+    const bool flipX = (q[1].x < q[0].x) != (u0 > u1), flipY = (q[3].y > q[0].y) != (v0 > v1);
+    if (w > 0 && h > 0) soft::copyRect(to, from, srcX, srcY, srcW, srcH, dx, dy, dw, dh, flipX, flipY, tint);
+  } else {
+    const float x[4] = {q[0].x, q[1].x, q[2].x, q[3].x}, y[4] = {q[0].y, q[1].y, q[2].y, q[3].y};
+    const float tx[4] = {u0 * tw, u1 * tw, u1 * tw, u0 * tw};
+    const float ty[4] = {(1 - v0) * th, (1 - v0) * th, (1 - v1) * th, (1 - v1) * th};
+    soft::mapQuad(to, from, x, y, tx, ty, tint);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void SdlPresenter::prepareScene(const std::vector<ArtRequest>& requests) {

@@ -14,6 +14,7 @@
 #include "platform/sdl/text.h"
 
 struct SDL_Color;
+struct SDL_FPoint;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -49,6 +50,12 @@ class SdlPresenter : public Presenter {
   SDL_Surface* capture(std::string& error);
 
   SvgCache& art() { return *art_; }
+  // True when pictures are drawn by the presenter's own loops straight into
+  // the window's pixels (a software window); otherwise through the renderer.
+  bool drawsDirectly() const { return direct_; }
+  // Draw through the renderer even where direct drawing is possible
+  // (comparing the two); forgets the pictures made so far.
+  void setDirectDrawing(bool on);
   SDL_Renderer* renderer() const { return renderer_; }
 
  protected:
@@ -66,11 +73,15 @@ class SdlPresenter : public Presenter {
   // into the window's pixels; false where that cannot be done (another
   // renderer than the software one, a render target, an odd pixel format).
   bool blendFillDirect(float x, float y, float w, float h, const SDL_Color& color);
+  // A picture kept as pixels, drawn into the window's pixels by our own loops.
+  void drawPixels(const DrawItem& item, const SvgCache::Picture& pic, const SDL_FPoint* p, const SDL_Color& col,
+                  bool axisAligned);
   // True when the item is an upright opaque picture covering all of `view`.
   bool coversOpaquely(const DrawItem& item, float height, const SDL_Rect& view);
 
   SDL_Renderer* renderer_;
   SDL_Window* softwareWindow_ = nullptr;  // the window when the renderer draws into its pixels
+  bool direct_ = false;                   // pictures drawn into those pixels by drawPixels
   std::unique_ptr<SvgCache> art_;
   std::unique_ptr<TextRenderer> text_;
   bool showOnPresent_;

@@ -17,6 +17,7 @@
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/sdl/raster_cache.h"
+#include "platform/sdl/soft_draw.h"
 #include "platform/sdl/svg_raster.h"
 
 namespace fizz {
@@ -176,8 +177,36 @@ SvgCache::~SvgCache() {
   for (SDL_PixelFormat* f : pinnedFormats_) SDL_FreeFormat(f);
   for (auto& s : slots_)
     for (auto& sized : s.sizes) destroy(sized);
-  if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
-  if (dot_.texture) SDL_DestroyTexture(dot_.texture);
+  releasePicture(placeholder_);
+  releasePicture(dot_);
+}
+
+void SvgCache::setOwnPixels(bool own) {
+  if (own == ownPixels_) return;
+  ownPixels_ = own;
+  forget([](const Sized&) { return true; });  // made the other way
+  releasePicture(placeholder_);
+  releasePicture(dot_);
+  ReadyPicture placeholder = readyForTexture(makePlaceholder(kPlaceholderSize));
+  placeholder_ = makePicture(placeholder, true);
+  ReadyPicture dot = readyForTexture(makeSoftDot(kDotSize));
+  dot_ = makePicture(dot, false);
+}
+
+void SvgCache::releasePicture(Picture& p) {
+  if (p.texture) SDL_DestroyTexture(p.texture);
+  if (p.pixels) SDL_FreeSurface(p.pixels);
+  p = {};
+}
+
+// The picture kept as it came from the raster (ARGB8888), with its row spans.
+bool SvgCache::keepPixels(Picture& p, ReadyPicture& ready) {
+  SDL_Surface* s = ready.surface;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || (s->pitch & 3) != 0) return false;
+  ready.surface = nullptr;
+  p.pixels = s;
+  p.rows = soft::rowSpans(static_cast<const std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
+  return true;
 }
 
 SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
@@ -192,6 +221,7 @@ SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
     return p;
   }
   if (!ready.surface) return p;
+  if (ownPixels_ && keepPixels(p, ready)) return p;
   p.texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
   if (p.texture && SDL_UpdateTexture(p.texture, nullptr, ready.surface->pixels, ready.surface->pitch) != 0) {
@@ -208,10 +238,7 @@ SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
   return p;
 }
 
-void SvgCache::destroy(Sized& sized) {
-  if (sized.picture.texture) SDL_DestroyTexture(sized.picture.texture);
-  sized.picture = {};
-}
+void SvgCache::destroy(Sized& sized) { releasePicture(sized.picture); }
 
 SvgCache::Slot& SvgCache::slot(std::uint32_t artId) {
   if (artId >= slots_.size()) slots_.resize(artId + 1);
@@ -376,7 +403,7 @@ void SvgCache::adopt(const std::string& path, int width, ReadyPicture& ready, co
     s.sizes.clear();
     s.uniform = true;
   }
-  if (sized.picture.texture || sized.picture.uniform) s.sizes.push_back(sized);
+  if (sized.picture.drawable() || sized.picture.uniform) s.sizes.push_back(std::move(sized));
 }
 
 void SvgCache::collect(bool wait) {
@@ -443,7 +470,7 @@ std::size_t SvgCache::pixelCount() const {
   std::size_t n = 0;
   for (auto& s : slots_)
     for (auto& sized : s.sizes)
-      if (sized.picture.texture) n += static_cast<std::size_t>(sized.picture.width) * sized.picture.height;
+      if (sized.picture.drawable()) n += static_cast<std::size_t>(sized.picture.width) * sized.picture.height;
   return n;
 }
 

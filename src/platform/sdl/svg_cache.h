@@ -52,6 +52,11 @@ class SvgCache {
     bool placeholder = false;                       // missing or unreadable art
     bool uniform = false;                           // one colour throughout: drawn as a plain quad, no texture
     unsigned char color[4] = {255, 255, 255, 255};  // that colour (uniform)
+    // With own pixels (see setOwnPixels) the picture itself, ARGB8888, in
+    // place of the texture, and per row the span that is not see-through.
+    SDL_Surface* pixels = nullptr;
+    std::vector<std::uint32_t> rows;
+    bool drawable() const { return texture || pixels; }
   };
 
   SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads = 0);
@@ -63,6 +68,10 @@ class SvgCache {
   // drawn (offscreen screenshots); otherwise as described above.
   void setExactSizes(bool exact) { exact_ = exact; }
   bool exactSizes() const { return exact_; }
+  // Pictures kept as pixels the caller draws itself, not as textures (a
+  // software window drawn into directly). Switching forgets every picture.
+  void setOwnPixels(bool own);
+  bool ownPixels() const { return ownPixels_; }
 
   // Before drawing: notes the art of the frame and its sizes, starting the
   // pictures that are due on the workers; finishNeeds() then waits only for
@@ -124,6 +133,8 @@ class SvgCache {
   void markMissing(std::uint32_t artId, Slot& s, const std::string& why);
   Picture makePicture(ReadyPicture& ready, bool placeholder);
   void destroy(Sized& sized);
+  void releasePicture(Picture& p);
+  bool keepPixels(Picture& p, ReadyPicture& ready);
   template <class Pred>
   void forget(Pred pred);
 
@@ -135,6 +146,7 @@ class SvgCache {
   Picture placeholder_{};
   Picture dot_{};
   bool exact_ = false;
+  bool ownPixels_ = false;
   bool mustWait_ = false;
   std::uint64_t frame_ = 1;
   std::uint64_t scene_ = 1;
