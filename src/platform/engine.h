@@ -266,6 +266,10 @@ class Engine {
   std::vector<PointerEvent> scratchEvents_;
   std::vector<Touch> scratchTouches_;
   std::vector<Handle<Script>> scratchTouchScripts_;
+  // The end of frame's lists being destroyed (swapped with the pending ones,
+  // so both keep their storage).
+  std::vector<ObjectHandle> scratchDoomed_;
+  std::vector<Handle<Component>> scratchDoomedComponents_;
 
   mutable Handle<Camera> mainCamera_;
   Vec2 windowSize_{1500, 1000};

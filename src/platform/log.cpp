@@ -11,7 +11,8 @@
 namespace fizz {
 namespace {
 std::mutex gMutex;
-Ring<LogLine> gLines{Log::kKeptLines};  // a runaway loop must not eat memory
+constexpr std::size_t kLineRoom = 96;  // reserved in every kept line: a log call allocates nothing
+Ring<LogLine> gLines{Log::kKeptLines, [](LogLine& l) { l.text.reserve(kLineRoom); }};  // bounded: a runaway loop must not eat memory
 std::set<std::string, std::less<>> gOnce;
 bool gEcho = true;
 
