@@ -71,6 +71,8 @@ Engine::Engine(EngineConfig config)
   delayed_.reserve(32);
   scratchDelayed_.reserve(32);
   Sequence::reserve(kSequencesReserved);
+  drawList_->items.reserve(2048);
+  drawList_->text.reserve(1024);
   if (config_.audio) {
     audio_ = config_.audio;
   } else {
