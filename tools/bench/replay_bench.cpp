@@ -147,10 +147,11 @@ void Replay(benchmark::State& state) {
       return;
     }
   }
-  std::uint64_t steady = 0, steadyAllocs = 0;
+  std::uint64_t steady = 0, steadyAllocs = 0, allocating = 0;
   for (auto& [name, f] : scenes) {
     steady += f.steadyFrames;
     steadyAllocs += f.steadyAllocs;
+    allocating += f.allocatingSteady;
     std::printf("replay %-28s frames %6zu  p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms  steady %6llu  allocs/steady %.4f"
                 "  allocating %llu\n",
                 ("\"" + name + "\"").c_str(), f.ms.size(), percentile(f.ms, 0.5), percentile(f.ms, 0.99),
@@ -163,6 +164,12 @@ void Replay(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(all, 0.99);
   state.counters["allocs_per_steady_frame"] =
       steady ? static_cast<double>(steadyAllocs) / static_cast<double>(steady) : 0.0;
+  state.counters["allocating_steady_frames"] = static_cast<double>(allocating);
+  // The goal is none; say so loudly when it slips.
+  if (allocating)
+    std::fprintf(stderr,
+                 "replay: %llu steady frames allocate (the goal is none); FIZZ_REPLAY_ALLOCS=1 shows where\n",
+                 static_cast<unsigned long long>(allocating));
 }
 BENCHMARK(Replay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
