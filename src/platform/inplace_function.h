@@ -73,7 +73,12 @@ class InplaceFunction<R(Args...), Capacity> {
   };
   template <class D>
   static constexpr Ops kOps = {
-      [](void* p, Args&&... args) -> R { return std::invoke(*static_cast<D*>(p), std::forward<Args>(args)...); },
+      [](void* p, Args&&... args) -> R {
+        if constexpr (std::is_void_v<R>)
+          std::invoke(*static_cast<D*>(p), std::forward<Args>(args)...);  // a result, if any, is dropped
+        else
+          return std::invoke(*static_cast<D*>(p), std::forward<Args>(args)...);
+      },
       [](void* from, void* to) noexcept {
         ::new (to) D(std::move(*static_cast<D*>(from)));
         static_cast<D*>(from)->~D();
