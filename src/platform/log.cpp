@@ -11,8 +11,10 @@
 namespace fizz {
 namespace {
 std::mutex gMutex;
-constexpr std::size_t kLineRoom = 96;  // reserved in every kept line: a log call allocates nothing
-Ring<LogLine> gLines{Log::kKeptLines, [](LogLine& l) { l.text.reserve(kLineRoom); }};  // bounded: a runaway loop must not eat memory
+// Bounded (a runaway loop must not eat memory), every line's text reserved
+// (a log call allocates nothing).
+constexpr std::size_t kLineRoom = 96;
+Ring<LogLine> gLines{Log::kKeptLines, [](LogLine& l) { l.text.reserve(kLineRoom); }};
 std::set<std::string, std::less<>> gOnce;
 bool gEcho = true;
 

@@ -193,7 +193,8 @@ Physics::Physics() : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.entries.reserve(kColliders);
   m.spare.reserve(kColliders);
-  for (std::uint64_t key = 1; key <= kSpareNodes; ++key) m.spare.push_back(m.entries.extract(m.entries.try_emplace(key).first));
+  for (std::uint64_t key = 1; key <= kSpareNodes; ++key)
+    m.spare.push_back(m.entries.extract(m.entries.try_emplace(key).first));
 }
 Physics::~Physics() = default;
 

@@ -53,9 +53,9 @@ class PostQueue {
   std::string_view labelLocked(std::string_view text);  // mutex_ held
   mutable std::mutex mutex_;
   std::set<std::string, std::less<>> labels_;  // guarded by mutex_; nodes never move
-  std::vector<Call> queue_;    // guarded by mutex_
-  std::vector<Call> running_;  // game thread only
-  std::vector<Ran> journal_;   // game thread only
+  std::vector<Call> queue_;                    // guarded by mutex_
+  std::vector<Call> running_;                  // game thread only
+  std::vector<Ran> journal_;                   // game thread only
   std::uint64_t ranCount_ = 0;
 };
 

@@ -17,8 +17,8 @@ namespace fizz {
 
 struct Sequence::State {
   struct Entry {
-    Step fn;      // empty for a wait
-    float wait;   // seconds, for a wait
+    Step fn;     // empty for a wait
+    float wait;  // seconds, for a wait
     bool isWait;
   };
   Handle<SceneObject> object;

@@ -43,7 +43,7 @@ enum class Kind : std::uint8_t {
 bool onTransform(Kind k) { return k < Kind::SpriteColor; }
 
 constexpr std::uint64_t kFallbackSeed = 0x7755AA11ull;  // shakes before the engine wires its generator
-constexpr std::size_t kReservedTweens = 512;      // far more than any scene runs at once
+constexpr std::size_t kReservedTweens = 512;            // far more than any scene runs at once
 
 float& at(Vec3& v, Axis a) { return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z); }
 

@@ -2,11 +2,11 @@
 // scene of the game left idle, and the frame events a station meets (a
 // story's next step, an object shown with its animation, effect and sound,
 // a log line, a call posted from another thread).
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "counting_new.h"
 #include "platform/animation.h"
@@ -62,7 +62,7 @@ TEST_F(SteadyFrame, EveryScenesIdleFramesAllocateNothingOnceSettled) {
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     load(name);
-    frames(60);  // the scene's first second: starts, first tweens, art
+    frames(60);                             // the scene's first second: starts, first tweens, art
     if (e().sceneName() != name) continue;  // it went on by itself (the loading screen)
     int counted = 0;
     EXPECT_EQ(allocationsOver(300, &counted), 0u) << name << ", over " << counted << " frames";
@@ -79,7 +79,7 @@ TEST_F(SteadyFrame, AStoryThatShowsThingsAllocatesNothingFromFirstStepToEnd) {
   SceneObject* speaker = firstWith<SoundSource>(false);
   ASSERT_TRUE(effect && animated && speaker) << "the scene holds hidden effects and animations";
   const std::string_view label = e().posts().label("test: posted");  // learnt when attached, as the ads do
-  const std::string line(80, '.');                                  // a long log line
+  const std::string line(80, '.');                                   // a long log line
 
   int posted = 0;
   bool ended = false;
@@ -88,7 +88,9 @@ TEST_F(SteadyFrame, AStoryThatShowsThingsAllocatesNothingFromFirstStepToEnd) {
     Handle<SceneObject> fx = effect, anim = animated, voice = speaker;
     Engine* engine = &e();
     Sequence(*mover)
-        .then([engine, mover] { return engine->tweens().localMove(*mover, {0.1f, 0, 0}, 0.2f).relative(); })
+        .then([engine, mover] {
+          return engine->tweens().localMove(*mover, {0.1f, 0, 0}, 0.2f).relative();
+        })
         .wait(0.1f)
         .then([fx, anim, voice, &line, engine, label, &posted] {
           fx->setActive(true);
@@ -123,15 +125,13 @@ TEST_F(SteadyFrame, ManyStoriesAtOnceStillEndAndGiveTheirRecordsBack) {
   SceneObject* mover = &e().createObject("Probe");
   const std::size_t busyBefore = Sequence::inUse();
   int ended = 0;
-  for (int i = 0; i < 200; ++i)
-    Sequence(*mover).wait(0.05f).then([&ended] { ++ended; }).start();
+  for (int i = 0; i < 200; ++i) Sequence(*mover).wait(0.05f).then([&ended] { ++ended; }).start();
   EXPECT_EQ(Sequence::inUse(), busyBefore + 200);
   frames(10);
   EXPECT_EQ(ended, 200);
   EXPECT_EQ(Sequence::inUse(), busyBefore);
   const std::uint64_t before = allocations();
-  for (int i = 0; i < 200; ++i)
-    Sequence(*mover).wait(0.05f).then([&ended] { ++ended; }).start();
+  for (int i = 0; i < 200; ++i) Sequence(*mover).wait(0.05f).then([&ended] { ++ended; }).start();
   frames(10);
   EXPECT_EQ(ended, 400);
   EXPECT_EQ(allocations() - before, 0u) << "the second round reuses the records";

@@ -40,7 +40,8 @@ TEST(InplaceFunction, EmptyOnesStayEmptyAndThrowWhenCalled) {
     Fn fn;
   };
   int (*none)(int) = nullptr;
-  Case cases[] = {{"made empty", Fn()}, {"from an empty std::function", Fn(std::function<int(int)>())},
+  Case cases[] = {{"made empty", Fn()},
+                  {"from an empty std::function", Fn(std::function<int(int)>())},
                   {"from a null function pointer", Fn(none)}};
   for (Case& c : cases) {
     EXPECT_FALSE(c.fn) << c.what;

@@ -79,7 +79,8 @@ void Replay(benchmark::State& state) {
   }
   const char* tellEnv = std::getenv("FIZZ_REPLAY_ALLOCS");
   const bool tell = tellEnv != nullptr;
-  const std::uint64_t tellFrames = tell && std::atoll(tellEnv) > 1 ? static_cast<std::uint64_t>(std::atoll(tellEnv)) : 40;
+  const std::uint64_t tellFrames =
+      tell && std::atoll(tellEnv) > 1 ? static_cast<std::uint64_t>(std::atoll(tellEnv)) : 40;
   std::map<std::string, SceneFigures> scenes;
   std::vector<double> all;
   std::uint64_t frames = 0, told = 0;
