@@ -4,6 +4,7 @@
 // a log line, a call posted from another thread).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,10 +102,14 @@ TEST_F(SteadyFrame, AStoryThatShowsThingsAllocatesNothingFromFirstStepToEnd) {
         })
         .then([engine, mover, &ended] {
           // A tween of its own (not waited for) with a completion as large as a tween keeps.
-          const std::uint64_t a = 1, b = 2, c = 3, d = 4, f = 5, g = 6, h = 7;
-          engine->tweens().scale(*mover, {1, 1, 1}, 0.1f).onComplete([&ended, a, b, c, d, f, g, h] {
-            ended = a + b + c + d + f + g + h == 28;
-          });
+          std::array<std::uint64_t, 7> parts{1, 2, 3, 4, 5, 6, 7};
+          auto done = [&ended, parts] {
+            std::uint64_t sum = 0;
+            for (std::uint64_t p : parts) sum += p;
+            ended = sum == 28;
+          };
+          static_assert(sizeof(done) == TweenCallback::kCapacity);
+          engine->tweens().scale(*mover, {1, 1, 1}, 0.1f).onComplete(std::move(done));
         })
         .start();
   }
