@@ -168,7 +168,8 @@ std::function<void()> MobAdsNetwork::onGame(std::string label, std::function<voi
   Engine* e = &engine();
   Handle<MobAdsNetwork> self = this;
   const std::uint64_t generation = gGeneration;
-  return [e, self, generation, label = std::move(label), fn = std::move(fn)] {
+  // The queue's copy of the label: posting it from the event thread allocates nothing.
+  return [e, self, generation, label = e->posts().label(label), fn = std::move(fn)] {
     e->post(label, [self, generation, fn] {
       if (MobAdsNetwork* m = self.get(); m && generation == gGeneration) fn(*m);
     });
@@ -180,8 +181,8 @@ std::function<void(const std::string&)> MobAdsNetwork::onGameWithMessage(
   Engine* e = &engine();
   Handle<MobAdsNetwork> self = this;
   const std::uint64_t generation = gGeneration;
-  return [e, self, generation, label = std::move(label), fn = std::move(fn)](const std::string& message) {
-    e->post(label, [self, generation, fn, message] {
+  return [e, self, generation, label = e->posts().label(label), fn = std::move(fn)](const std::string& message) {
+    e->post(label, [self, generation, fn, message = std::string(message)] {
       if (MobAdsNetwork* m = self.get(); m && generation == gGeneration) fn(*m, message);
     });
   };

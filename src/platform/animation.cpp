@@ -337,7 +337,13 @@ void AnimationClips::clearCache() {
 
 // --- The player -----------------------------------------------------------------
 
-AnimationPlayer::AnimationPlayer(const AnimationPlayer& other) : Component(other), clip(other.clip) {}
+AnimationPlayer::AnimationPlayer(const AnimationPlayer& other) : Component(other), clip(other.clip) {
+  reserveBindings();
+}
+
+void AnimationPlayer::reserveBindings() {
+  if (clip && bindings_.capacity() < clip->tracks.size()) bindings_.reserve(clip->tracks.size());
+}
 
 bool AnimationPlayer::finished() const { return clip && !clip->loop && time_ >= clip->length; }
 
@@ -526,6 +532,7 @@ void registerAnimationLoaders() {
         auto player = std::make_unique<AnimationPlayer>();
         player->clip = std::move(clip);
         player->setEnabled(enabled);
+        player->reserveBindings();
         object.attach(std::move(player));
         return true;
       });

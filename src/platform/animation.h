@@ -106,6 +106,9 @@ class AnimationPlayer : public Component {
   bool finished() const;
   // Back to time 0, applied now (what enabling does).
   void restart();
+  // Room for the clip's bindings now (the scene build, a copy), so the
+  // player going live later allocates nothing.
+  void reserveBindings();
 
   void advance(float dt) override;
 

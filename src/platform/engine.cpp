@@ -26,6 +26,7 @@
 #include "platform/post_queue.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
+#include "platform/sequence.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
@@ -36,6 +37,7 @@
 namespace fizz {
 namespace {
 Engine* gCurrent = nullptr;
+constexpr std::size_t kSequencesReserved = 64;  // stories told at once; the busiest station tells a handful
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -57,6 +59,20 @@ Engine::Engine(EngineConfig config)
   // in play does not grow them.
   scratchTouches_.reserve(64);
   scratchTouchScripts_.reserve(16);
+  // Room for what a busy frame lists, destroys or schedules, and for the
+  // stories scripts tell at once (platform/sequence.h), so a steady frame
+  // starts none of them by allocating.
+  scratchScripts_.reserve(256);
+  scratchComponents_.reserve(256);
+  pendingDestroy_.reserve(64);
+  scratchDoomed_.reserve(64);
+  pendingComponentDestroy_.reserve(16);
+  scratchDoomedComponents_.reserve(16);
+  delayed_.reserve(32);
+  scratchDelayed_.reserve(32);
+  Sequence::reserve(kSequencesReserved);
+  drawList_->items.reserve(2048);
+  drawList_->text.reserve(1024);
   if (config_.audio) {
     audio_ = config_.audio;
   } else {
@@ -300,10 +316,16 @@ void Engine::invoke(Script& script, std::string method, float delay) {
 void Engine::runDelayed() {
   if (delayed_.empty()) return;
   scratchDelayed_.clear();
-  for (auto& d : delayed_)
-    if (d.due <= time_.time + 1e-9) scratchDelayed_.push_back(d);
+  // The due calls move out (their method names with them: no copy), the rest close up.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < delayed_.size(); ++i) {
+    if (delayed_[i].due <= time_.time + 1e-9)
+      scratchDelayed_.push_back(std::move(delayed_[i]));
+    else if (kept++ != i)
+      delayed_[kept - 1] = std::move(delayed_[i]);
+  }
   if (scratchDelayed_.empty()) return;
-  std::erase_if(delayed_, [this](const Delayed& d) { return d.due <= time_.time + 1e-9; });
+  delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(kept), delayed_.end());
   std::sort(scratchDelayed_.begin(), scratchDelayed_.end(),
             [](const Delayed& a, const Delayed& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& d : scratchDelayed_) {
@@ -335,16 +357,18 @@ void Engine::drawOverlay(const Art& texture, Color color, int depth) {
 
 void Engine::endOfFrame() {
   if (!pendingComponentDestroy_.empty()) {
-    std::vector<Handle<Component>> comps;
+    std::vector<Handle<Component>>& comps = scratchDoomedComponents_;
     comps.swap(pendingComponentDestroy_);
     for (auto& h : comps)
       if (Component* c = h.get()) c->object().remove(c);
+    comps.clear();
   }
   if (!pendingDestroy_.empty()) {
-    std::vector<ObjectHandle> doomed;
+    std::vector<ObjectHandle>& doomed = scratchDoomed_;
     doomed.swap(pendingDestroy_);
     for (auto& h : doomed)
       if (SceneObject* o = h.get()) destroyNow(*o);
+    doomed.clear();
     tweens_->dropDead();
     std::erase_if(delayed_, [](const Delayed& d) { return !d.script; });
   }

@@ -27,6 +27,7 @@
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/random.h"
+#include "platform/post_queue.h"
 #include "platform/reflect.h"
 #include "platform/camera.h"
 #include "platform/tween.h"
@@ -37,7 +38,6 @@ class AudioBackend;
 struct DrawList;
 class NullAudio;
 class OverlayLayer;
-class PostQueue;
 class Camera;
 class Collider;
 class Physics;
@@ -160,7 +160,7 @@ class Engine {
   void invoke(Script& script, std::string method, float delay);
   // Thread-safe: runs `fn` on the game thread at step 0 of the next frame
   // (post_queue.h); `label` names it in the queue's journal.
-  void post(std::string label, std::function<void()> fn);
+  void post(std::string_view label, PostedCall fn);
   PostQueue& posts();
   const PostQueue& posts() const;
   // Panels above everything that take touches first (overlay_layer.h).
@@ -266,6 +266,10 @@ class Engine {
   std::vector<PointerEvent> scratchEvents_;
   std::vector<Touch> scratchTouches_;
   std::vector<Handle<Script>> scratchTouchScripts_;
+  // The end of frame's lists being destroyed (swapped with the pending ones,
+  // so both keep their storage).
+  std::vector<ObjectHandle> scratchDoomed_;
+  std::vector<Handle<Component>> scratchDoomedComponents_;
 
   mutable Handle<Camera> mainCamera_;
   Vec2 windowSize_{1500, 1000};

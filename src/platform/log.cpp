@@ -11,7 +11,10 @@
 namespace fizz {
 namespace {
 std::mutex gMutex;
-Ring<LogLine> gLines{Log::kKeptLines};  // a runaway loop must not eat memory
+// Bounded (a runaway loop must not eat memory), every line's text reserved
+// (a log call allocates nothing).
+constexpr std::size_t kLineRoom = 96;
+Ring<LogLine> gLines{Log::kKeptLines, [](LogLine& l) { l.text.reserve(kLineRoom); }};
 std::set<std::string, std::less<>> gOnce;
 bool gEcho = true;
 

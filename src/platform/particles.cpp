@@ -43,7 +43,14 @@ ParticleEffect::ParticleEffect(const ParticleEffect& other)
       sortingLayer(other.sortingLayer),
       sortingOrder(other.sortingOrder),
       maxParticles(other.maxParticles),
-      burst(other.burst) {}
+      burst(other.burst) {
+  reserve();
+}
+
+void ParticleEffect::reserve() {
+  const auto cap = static_cast<std::size_t>(std::max(maxParticles, 0));
+  if (particles_.capacity() < cap) particles_.reserve(cap);
+}
 
 void ParticleEffect::clear() {
   particles_.clear();
@@ -66,8 +73,7 @@ void ParticleEffect::onLiveChanged(bool live) {
 
 void ParticleEffect::begin() {
   clear();
-  const auto cap = static_cast<std::size_t>(std::max(maxParticles, 0));
-  if (particles_.capacity() < cap) particles_.reserve(cap);
+  reserve();
   if (burst > 0) emit(burst);
 }
 
@@ -219,6 +225,7 @@ void registerParticleLoaders() {
         }
         if (!ok) return false;
         fx->setEnabled(enabled);
+        fx->reserve();
         object.attach(std::move(fx));
         return true;
       });

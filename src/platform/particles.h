@@ -52,6 +52,9 @@ class ParticleEffect : public Component {
   // Oldest first (drawn back to front in this order).
   const std::vector<Particle>& particles() const { return particles_; }
   void clear();
+  // Room for maxParticles now (the scene build, a copy), so the effect
+  // becoming live later allocates nothing.
+  void reserve();
 
   void advance(float dt) override;
 

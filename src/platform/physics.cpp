@@ -186,7 +186,16 @@ struct Physics::Impl {
   }
 };
 
-Physics::Physics() : impl_(std::make_unique<Impl>()) {}
+Physics::Physics() : impl_(std::make_unique<Impl>()) {
+  // Buckets for a busy scene's colliders and a stock of spare map nodes, so
+  // the colliders shown or switched on in play do not allocate their entries.
+  constexpr std::size_t kColliders = 512, kSpareNodes = 64;
+  Impl& m = *impl_;
+  m.entries.reserve(kColliders);
+  m.spare.reserve(kColliders);
+  for (std::uint64_t key = 1; key <= kSpareNodes; ++key)
+    m.spare.push_back(m.entries.extract(m.entries.try_emplace(key).first));
+}
 Physics::~Physics() = default;
 
 void Physics::clear() {

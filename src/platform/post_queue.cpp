@@ -1,16 +1,38 @@
 // The engine's queue of calls posted from other threads. The lock is held
 // only to swap the queue out; the calls run without it, so a call may post
-// again (it runs next frame) without deadlock.
+// again (it runs next frame) without deadlock. The two lists swap back and
+// forth and keep their storage.
 #include "platform/post_queue.h"
 
 #include "platform/engine.h"
 
 namespace fizz {
+namespace {
+constexpr std::size_t kReservedCalls = 32;     // calls of one frame; an ad's events come a few at a time
+constexpr std::size_t kReservedJournal = 256;  // calls run between two reads of the journal
+}  // namespace
 
-void PostQueue::post(std::string label, std::function<void()> fn) {
+PostQueue::PostQueue() {
+  queue_.reserve(kReservedCalls);
+  running_.reserve(kReservedCalls);
+  journal_.reserve(kReservedJournal);
+}
+
+std::string_view PostQueue::labelLocked(std::string_view text) {
+  auto it = labels_.find(text);
+  if (it == labels_.end()) it = labels_.emplace(text).first;
+  return *it;
+}
+
+std::string_view PostQueue::label(std::string_view text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return labelLocked(text);
+}
+
+void PostQueue::post(std::string_view label, PostedCall fn) {
   if (!fn) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back({std::move(label), std::move(fn)});
+  queue_.push_back({labelLocked(label), std::move(fn)});
 }
 
 void PostQueue::runPosted(std::uint64_t frame) {
@@ -42,13 +64,13 @@ std::size_t PostQueue::pending() const {
 }
 
 std::vector<PostQueue::Ran> PostQueue::takeJournal() {
-  std::vector<Ran> out;
-  out.swap(journal_);
+  std::vector<Ran> out = journal_;  // a copy: the journal keeps its storage
+  journal_.clear();
   return out;
 }
 
 // The engine's door to its queue (kept here so the engine's own files stay small).
-void Engine::post(std::string label, std::function<void()> fn) { posts_->post(std::move(label), std::move(fn)); }
+void Engine::post(std::string_view label, PostedCall fn) { posts_->post(label, std::move(fn)); }
 PostQueue& Engine::posts() { return *posts_; }
 const PostQueue& Engine::posts() const { return *posts_; }
 

@@ -4,25 +4,37 @@
 // game reacts on game frames only. Calls posted while the queue runs wait for
 // the following frame. Each call run is written to a journal (frame, label)
 // that a recorder can read, so a replay can check it saw the same calls.
+// Labels are kept once per queue (a label is a name, like "ads: banner
+// loaded", not a message) and a call's captures live inside it, so posting
+// and running allocate nothing once a label is known.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/inplace_function.h"
+
 namespace fizz {
+
+using PostedCall = InplaceFunction<void(), 96>;
 
 class PostQueue {
  public:
   struct Ran {
     std::uint64_t frame;
-    std::string label;
+    std::string_view label;  // kept by the queue for its life
   };
 
+  PostQueue();
   // Thread-safe. `label` names the call in the journal ("ads: banner loaded").
-  void post(std::string label, std::function<void()> fn);
+  void post(std::string_view label, PostedCall fn);
+  // Thread-safe. The queue's own copy of a label, for posting it later
+  // without allocating (the ad network's handlers learn theirs when attached).
+  std::string_view label(std::string_view text);
   // Game thread: runs the calls posted before this call, in order.
   void runPosted(std::uint64_t frame);
   // Drops every call not yet run and the journal, and counts from 0 again (a new process).
@@ -35,13 +47,15 @@ class PostQueue {
 
  private:
   struct Call {
-    std::string label;
-    std::function<void()> fn;
+    std::string_view label;
+    PostedCall fn;
   };
+  std::string_view labelLocked(std::string_view text);  // mutex_ held
   mutable std::mutex mutex_;
-  std::vector<Call> queue_;    // guarded by mutex_
-  std::vector<Call> running_;  // game thread only
-  std::vector<Ran> journal_;   // game thread only
+  std::set<std::string, std::less<>> labels_;  // guarded by mutex_; nodes never move
+  std::vector<Call> queue_;                    // guarded by mutex_
+  std::vector<Call> running_;                  // game thread only
+  std::vector<Ran> journal_;                   // game thread only
   std::uint64_t ranCount_ = 0;
 };
 

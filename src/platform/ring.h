@@ -1,7 +1,8 @@
 // A bounded buffer of the latest entries: once full, each new entry takes
 // the place of the oldest, which is counted as dropped. Entries keep their
 // storage when the ring is emptied, so a ring of strings that has reached its
-// size records without allocating. Used for the log lines and the null audio
+// size records without allocating (or at once, when made with a prepare
+// step). Used for the log lines and the null audio
 // backend's sound calls, which are kept until a test or the driver reads them.
 #pragma once
 
@@ -15,6 +16,13 @@ template <class T>
 class Ring {
  public:
   explicit Ring(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) { items_.reserve(capacity_); }
+  // Makes every entry now and readies each with `prepare` (reserving its
+  // strings), so even the first round of the ring records without allocating.
+  template <class Prepare>
+  Ring(std::size_t capacity, Prepare prepare) : Ring(capacity) {
+    items_.resize(capacity_);
+    for (T& item : items_) prepare(item);
+  }
 
   // The place of a new entry, to be filled by the caller; it holds whatever
   // an earlier entry left there (assign every field).

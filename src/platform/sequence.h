@@ -13,6 +13,11 @@
 // ends the story; a step returning an empty Tween goes straight on.
 // `wait(s)` waits s seconds of scaled time (a still tween on the owner).
 //
+// Stories come from a pool kept for the process (game thread only), and a
+// step's captures live inside the step (at most Step::kCapacity bytes:
+// capture handles and pointers, not copies of lists), so telling a story
+// in the frame allocates nothing once the pool is reserved.
+//
 //   Sequence(*this)
 //       .then([this] { return engine().tweens().move(object(), to, 1.0f); })
 //       .then([this] { oil->setActive(true); })
@@ -21,12 +26,11 @@
 //       .start();
 #pragma once
 
-#include <functional>
-#include <memory>
+#include <cstddef>
 #include <type_traits>
-#include <vector>
+#include <utility>
 
-#include "platform/handle.h"
+#include "platform/inplace_function.h"
 #include "platform/tween.h"
 
 namespace fizz {
@@ -36,18 +40,24 @@ class SceneObject;
 
 class Sequence {
  public:
+  using Step = InplaceFunction<Tween(), 64>;
+
   explicit Sequence(SceneObject& owner);
   explicit Sequence(Component& owner);
+  Sequence(const Sequence& other);
+  Sequence& operator=(const Sequence& other);
+  ~Sequence();
 
   template <class F>
   Sequence& then(F step) {
     if constexpr (std::is_same_v<std::invoke_result_t<F&>, Tween>) {
-      state_->steps.emplace_back(std::move(step));
+      add(Step(std::move(step)), 0.0f, false);
     } else {
-      state_->steps.emplace_back([step = std::move(step)]() mutable {
-        step();
-        return Tween();
-      });
+      add(Step([step = std::move(step)]() mutable {
+            step();
+            return Tween();
+          }),
+          0.0f, false);
     }
     return *this;
   }
@@ -55,17 +65,20 @@ class Sequence {
   // Runs the steps up to the first wait now, the rest as their tweens end.
   void start();
 
+  // Makes sure `stories` can be told at once, each of up to kStepsReserved
+  // steps, without allocating (the engine reserves its share when made).
+  static void reserve(std::size_t stories);
+  static constexpr std::size_t kStepsReserved = 16;
+  // Stories begun and not yet ended (a waited tween holds them), and the
+  // stories kept ready in the pool.
+  static std::size_t inUse();
+  static std::size_t pooled();
+
+  struct State;  // pooled in sequence.cpp
+
  private:
-  struct State {
-    Handle<SceneObject> object;
-    Handle<Component> component;  // empty when the owner is an object
-    std::vector<std::function<Tween()>> steps;
-    std::size_t next = 0;
-    bool ownerAlive() const;
-    SceneObject* ownerObject() const;
-  };
-  static void run(const std::shared_ptr<State>& state);
-  std::shared_ptr<State> state_;
+  void add(Step&& step, float waitSeconds, bool isWait);
+  State* state_;  // one counted reference
 };
 
 }  // namespace fizz

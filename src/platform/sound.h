@@ -51,10 +51,12 @@ class ClipRegistry {
 };
 
 // Records every call; a clip plays for its registered length. The calls are
-// kept in a ring of the latest kKeptEvents until taken; recording reuses the
-// ring's strings, so a steady game allocates nothing per sound call.
+// kept in a ring of the latest kKeptEvents until taken; the ring's strings
+// are reserved when the backend is made and reused, so a sound call
+// allocates nothing.
 class NullAudio : public AudioBackend {
  public:
+  NullAudio() { playing_.reserve(64); }  // the clips a busy scene plays at once
   void play(SoundSource& source) override;
   void stop(SoundSource& source) override;
   void playOnce(SoundSource& source, const SoundClip& clip, float volumeScale) override;
@@ -74,7 +76,12 @@ class NullAudio : public AudioBackend {
     bool loop;
   };
   std::vector<Playing> playing_;
-  Ring<SoundEvent> events_{kKeptEvents};
+  // Room in every slot for a deep object's path and a long clip name.
+  static constexpr std::size_t kPathRoom = 64, kClipRoom = 32;
+  Ring<SoundEvent> events_{kKeptEvents, [](SoundEvent& e) {
+                             e.source.reserve(kPathRoom);
+                             e.clip.reserve(kClipRoom);
+                           }};
 };
 
 class SoundSource : public Component {

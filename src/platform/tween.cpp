@@ -43,6 +43,7 @@ enum class Kind : std::uint8_t {
 bool onTransform(Kind k) { return k < Kind::SpriteColor; }
 
 constexpr std::uint64_t kFallbackSeed = 0x7755AA11ull;  // shakes before the engine wires its generator
+constexpr std::size_t kReservedTweens = 512;            // far more than any scene runs at once
 
 float& at(Vec3& v, Axis a) { return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z); }
 
@@ -140,7 +141,7 @@ struct TweenEngine::Impl {
     std::uint32_t generation = 1;  // moves on when the tween ends; 0 is never used
     bool inUse = false;
     Extra x{};
-    std::function<void()> onComplete;
+    TweenCallback onComplete;
   };
 
   std::vector<Item> items;
@@ -163,6 +164,8 @@ struct TweenEngine::Impl {
     }
     slots.emplace_back();
     slots.back().inUse = true;
+    // Every slot can be freed: room for all of them, so a release never allocates.
+    if (freeSlots.capacity() < slots.capacity()) freeSlots.reserve(slots.capacity());
     return static_cast<std::uint32_t>(slots.size() - 1);
   }
 
@@ -529,7 +532,7 @@ Tween& Tween::relative(bool on) {
   return *this;
 }
 
-Tween& Tween::onComplete(std::function<void()> fn) {
+Tween& Tween::onComplete(TweenCallback fn) {
   if (FIZZ_TWEEN_ITEM()) engine_->impl_->slots[index_].onComplete = std::move(fn);
   return *this;
 }
@@ -544,7 +547,13 @@ void Tween::kill() {
 
 // --- Engine ---------------------------------------------------------------------------
 
-TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {}
+TweenEngine::TweenEngine() : impl_(std::make_unique<Impl>()) {
+  // Room for the tweens a busy scene has at once, so a frame that starts
+  // one allocates nothing.
+  impl_->items.reserve(kReservedTweens);
+  impl_->slots.reserve(kReservedTweens);
+  impl_->freeSlots.reserve(kReservedTweens);
+}
 TweenEngine::~TweenEngine() = default;
 
 Tween TweenEngine::move(SceneObject& target, Vec3 end, float duration) {
@@ -660,7 +669,7 @@ void TweenEngine::update(float dt) {
       continue;
     }
     if (dt > 0.0f && !Impl::stepPlainMove(it, target, dt) && m.advance(it, target, dt)) {
-      std::function<void()> done = std::move(m.slots[it.slot].onComplete);
+      TweenCallback done = std::move(m.slots[it.slot].onComplete);
       m.release(it);
       if (done) {
         // `it` may dangle from here on: the callback can grow the pool.

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/handle.h"
+#include "platform/inplace_function.h"
 #include "platform/math.h"
 
 namespace fizz {
@@ -39,6 +40,10 @@ enum class LoopType : std::uint8_t { Restart, BackAndForth };
 
 class TweenEngine;
 
+// A completion callback, kept inside the tween's slot (captures of at most
+// 64 bytes), so finishing a tween and starting the next allocates nothing.
+using TweenCallback = InplaceFunction<void(), 64>;
+
 // Names one tween for configuration right after it is made. Setters on a
 // tween that has already finished or died do nothing.
 class Tween {
@@ -48,7 +53,7 @@ class Tween {
   Tween& loops(int count, LoopType type = LoopType::Restart);
   Tween& ease(Ease e);
   Tween& relative(bool on = true);
-  Tween& onComplete(std::function<void()> fn);
+  Tween& onComplete(TweenCallback fn);
   bool alive() const;
   void kill();  // removes it without running its callback
 

@@ -291,7 +291,7 @@ TEST_F(AdsTest, TwoRunsSeeTheSameEventsInTheSameFrames) {
     seconds(2);
     auto journal = e().posts().takeJournal();
     std::vector<std::string> out;
-    for (auto& r : journal) out.push_back(std::to_string(r.frame) + " " + r.label);
+    for (auto& r : journal) out.push_back(std::to_string(r.frame) + " " + std::string(r.label));
     return out;
   };
   const auto first = run();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,42 @@ TEST_F(SequenceTest, WaitedTweenThatDiesEndsTheStory) {
 TEST_F(SequenceTest, EmptyTweenGoesStraightOn) {
   Sequence(owner).then([] { return Tween(); }).then([&] { story.push_back("on"); }).start();
   EXPECT_EQ(story, (std::vector<std::string>{"on"}));
+}
+
+TEST_F(SequenceTest, AStoryGivesBackItsRecordAndItsCapturesHoweverItEnds) {
+  // The captures go with the record: a shared count shows them released.
+  struct Case {
+    const char* ending;
+    bool destroyOther;  // the waited tween's target goes
+    bool destroyOwner;
+  };
+  const Case cases[] = {
+      {"it runs to its end", false, false},
+      {"its waited tween dies with its target", true, false},
+      {"its owner is destroyed while it waits", false, true},
+  };
+  for (const Case& c : cases) {
+    SceneObject& owner2 = engine.createObject("Owner2");
+    SceneObject& other2 = engine.createObject("Other2");
+    const std::size_t before = Sequence::inUse();
+    auto held = std::make_shared<int>(0);
+    Sequence(owner2)
+        .then([&, held] { return engine.tweens().moveAxis(other2, Axis::X, 1, 1.0f); })
+        .wait(0.25f)
+        .then([held] { ++*held; })
+        .start();
+    EXPECT_EQ(Sequence::inUse(), before + 1) << c.ending;
+    run(0.5f);
+    if (c.destroyOther) engine.destroy(other2);
+    if (c.destroyOwner) engine.destroy(owner2);
+    run(1.5f);
+    EXPECT_EQ(*held, c.destroyOther || c.destroyOwner ? 0 : 1) << c.ending;
+    EXPECT_EQ(Sequence::inUse(), before) << c.ending;
+    EXPECT_EQ(held.use_count(), 1) << c.ending << ": the steps' captures are released";
+    if (!c.destroyOther) engine.destroy(other2);
+    if (!c.destroyOwner) engine.destroy(owner2);
+    run(0.25f);
+  }
 }
 
 }  // namespace

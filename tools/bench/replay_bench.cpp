@@ -4,14 +4,18 @@
 // timed and its heap allocations counted, per scene.
 //
 // A steady frame is one before which the recording holds nothing (no input,
-// no operation, no new run of frames), that loads no scene, in a scene that
-// has run for a second already; the goal is no allocation in a steady frame of any scene. The
-// frames with an entry also pay for reading it (one JSON line), which is
-// why they are not counted as steady.
+// no operation, no new run of frames), that neither loads a scene nor asks
+// for one, in a scene that has run for a second already; the goal is no
+// allocation in a steady frame of any scene. The frames with an entry also
+// pay for reading it (one JSON line), which is why they are not counted as
+// steady. A frame that asks for the next scene (the loading screen's last
+// frame) is the load's first half: the request holds the scene's name and
+// file for the frame that builds it, so it counts with the load.
 //
-// FIZZ_REPLAY_ALLOCS=1 prints, for the first steady frames that allocate,
-// the scene and frame and the call stack of every allocation (raw
-// addresses: `addr2line -i -f -C -e fizz_bench` names them).
+// FIZZ_REPLAY_ALLOCS=1 prints, for the first 40 steady frames that allocate
+// (FIZZ_REPLAY_ALLOCS=N: the first N), the scene and frame and the call
+// stack of every allocation (raw addresses: `addr2line -i -f -C -e
+// fizz_bench` names them).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,7 +77,10 @@ void Replay(benchmark::State& state) {
     state.SkipWithError("no recording (build the fizz_playthrough target)");
     return;
   }
-  const bool tell = std::getenv("FIZZ_REPLAY_ALLOCS") != nullptr;
+  const char* tellEnv = std::getenv("FIZZ_REPLAY_ALLOCS");
+  const bool tell = tellEnv != nullptr;
+  const std::uint64_t tellFrames =
+      tell && std::atoll(tellEnv) > 1 ? static_cast<std::uint64_t>(std::atoll(tellEnv)) : 40;
   std::map<std::string, SceneFigures> scenes;
   std::vector<double> all;
   std::uint64_t frames = 0, told = 0;
@@ -84,6 +91,12 @@ void Replay(benchmark::State& state) {
     engine.loadProject();
     fizz::Session session(engine);
     fizz::Replayer replayer(session);
+    bool requested = false;  // the frame asked for a scene
+    auto onRequested = engine.onSceneRequested;
+    engine.onSceneRequested = [&requested, onRequested](const std::string& name) {
+      requested = true;
+      if (onRequested) onRequested(name);
+    };
     if (!replayer.open(file)) {
       state.SkipWithError(replayer.error().c_str());
       return;
@@ -92,8 +105,9 @@ void Replay(benchmark::State& state) {
     std::uint64_t sceneFrom = 0, loads = 0;
     for (;;) {
       const std::uint64_t frame = engine.time().frameCount + 1;
-      const bool steady = !entries.count(frame) && frame > sceneFrom + kSettleFrames;
-      if (tell && steady && told < 40) fizz::bench::traceAllocations(true);
+      const bool quiet = !entries.count(frame) && frame > sceneFrom + kSettleFrames;
+      requested = false;
+      if (tell && quiet && told < tellFrames) fizz::bench::traceAllocations(true);
       const std::uint64_t a0 = fizz::bench::allocationCount();
       const auto t0 = Clock::now();
       const bool more = replayer.stepFrame();
@@ -102,6 +116,7 @@ void Replay(benchmark::State& state) {
       fizz::bench::traceAllocations(false);
       bool shown = false;
       if (!more) break;
+      const bool steady = quiet && !requested;
       const bool changed = engine.sceneName() != scene || engine.scenesLoaded() != loads;
       loads = engine.scenesLoaded();
       if (changed) {
@@ -117,7 +132,7 @@ void Replay(benchmark::State& state) {
         f.steadyAllocs += allocs;
         if (allocs) {
           ++f.allocatingSteady;
-          if (tell && told++ < 40) {
+          if (tell && told++ < tellFrames) {
             std::fprintf(stderr, "steady frame %llu of \"%s\": %llu allocations\n",
                          static_cast<unsigned long long>(frame), scene.c_str(),
                          static_cast<unsigned long long>(allocs));
@@ -133,10 +148,11 @@ void Replay(benchmark::State& state) {
       return;
     }
   }
-  std::uint64_t steady = 0, steadyAllocs = 0;
+  std::uint64_t steady = 0, steadyAllocs = 0, allocating = 0;
   for (auto& [name, f] : scenes) {
     steady += f.steadyFrames;
     steadyAllocs += f.steadyAllocs;
+    allocating += f.allocatingSteady;
     std::printf("replay %-28s frames %6zu  p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms  steady %6llu  allocs/steady %.4f"
                 "  allocating %llu\n",
                 ("\"" + name + "\"").c_str(), f.ms.size(), percentile(f.ms, 0.5), percentile(f.ms, 0.99),
@@ -149,6 +165,12 @@ void Replay(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(all, 0.99);
   state.counters["allocs_per_steady_frame"] =
       steady ? static_cast<double>(steadyAllocs) / static_cast<double>(steady) : 0.0;
+  state.counters["allocating_steady_frames"] = static_cast<double>(allocating);
+  // The goal is none; say so loudly when it slips.
+  if (allocating)
+    std::fprintf(stderr,
+                 "replay: %llu steady frames allocate (the goal is none); FIZZ_REPLAY_ALLOCS=1 shows where\n",
+                 static_cast<unsigned long long>(allocating));
 }
 BENCHMARK(Replay)->Iterations(1)->Unit(benchmark::kMillisecond);
 

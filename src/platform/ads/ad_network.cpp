@@ -13,6 +13,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/inplace_function.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
 
@@ -47,7 +48,14 @@ struct AdState {
 }  // namespace
 
 struct AdNetwork::Core {
-  explicit Core(Engine& e) : engine(&e) {}
+  // A job or a closing call, its captures kept in place: scheduling an
+  // ad's events allocates nothing.
+  using Task = InplaceFunction<void(), 64>;
+
+  explicit Core(Engine& e) : engine(&e) {
+    jobs.reserve(32);
+    shown.unit.reserve(64);
+  }
 
   // --- Guarded by mutex ---
   std::mutex mutex;
@@ -59,7 +67,7 @@ struct AdNetwork::Core {
     double due;
     std::uint64_t order;
     std::uint64_t generation;
-    std::function<void()> fn;
+    Task fn;
   };
   std::vector<Job> jobs;
   std::uint64_t order = 0;
@@ -77,7 +85,7 @@ struct AdNetwork::Core {
     AdKind kind = AdKind::Interstitial;
     std::string unit;
     std::weak_ptr<void> ad;
-    std::function<void()> onClose;  // schedules the closing events
+    Task onClose;  // schedules the closing events
   };
   bool showingAd = false;
   Shown shown;
@@ -99,7 +107,7 @@ struct AdNetwork::Core {
     return this->*field;
   }
 
-  void schedule(float delay, std::function<void()> fn) {
+  void schedule(float delay, Task fn) {
     std::lock_guard<std::mutex> lock(mutex);
     jobs.push_back({clock + delay, order++, generation, std::move(fn)});
   }
@@ -142,9 +150,12 @@ struct AdNetwork::Core {
     engine->audio().setPaused(pause);
   }
 
-  void show(AdKind kind, const std::string& unit, std::weak_ptr<void> ad, std::function<void()> onClose) {
+  void show(AdKind kind, const std::string& unit, std::weak_ptr<void> ad, Task onClose) {
     showingAd = true;
-    shown = {kind, unit, std::move(ad), std::move(onClose)};
+    shown.kind = kind;
+    shown.unit.assign(unit);  // into the reserved storage
+    shown.ad = std::move(ad);
+    shown.onClose = std::move(onClose);
     shownFor = 0;
     pressOnClose = false;
     pauseSound(true);
@@ -153,8 +164,11 @@ struct AdNetwork::Core {
   void endShow(bool runClose) {
     if (!showingAd) return;
     showingAd = false;
-    auto onClose = std::move(shown.onClose);
-    shown = {};
+    Task onClose = std::move(shown.onClose);
+    shown.kind = AdKind::Interstitial;
+    shown.unit.clear();
+    shown.ad.reset();
+    shown.onClose = nullptr;
     pauseSound(false);
     if (runClose && onClose) onClose();
   }
@@ -219,7 +233,7 @@ void startLoad(const std::shared_ptr<Core>& core, Ad& self, AdState& st, const A
 
 // A job that runs one of the ad's events, unless the ad is destroyed by then.
 template <class Ad, class Event>
-std::function<void()> emitJob(std::weak_ptr<Ad> weak, Event event) {
+auto emitJob(std::weak_ptr<Ad> weak, Event event) {
   return [weak, event] {
     if (auto ad = weak.lock(); ad && !ad->state.destroyed) ((*ad).*event).emit();
   };
@@ -296,9 +310,9 @@ class StandInRewarded : public FullScreenStandIn<StandInRewarded, RewardedAd, Ad
       failToShow = core_->config.failToShow;
     }
     if (!IsLoaded() || core_->showingAd || failToShow) {
-      const std::string why = !IsLoaded()        ? "The ad is not loaded"
-                              : core_->showingAd ? "Another ad is showing"
-                                                 : "The ad failed to show";
+      const char* why = !IsLoaded()        ? "The ad is not loaded"
+                        : core_->showingAd ? "Another ad is showing"
+                                           : "The ad failed to show";
       core_->schedule(0, [weak, why] {
         if (auto ad = weak.lock(); ad && !ad->state.destroyed) ad->OnAdFailedToShow.emit(why);
       });
@@ -335,6 +349,11 @@ AdNetwork& AdNetwork::of(Engine& engine) {
 }
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine), core_(std::make_shared<Core>(engine)) {
+  // The ads' pictures are named in the art table now, so the first ad shown
+  // does not allocate their entries mid-play.
+  for (const char* art : {"art/ads/banner.svg", "art/ads/ad_card.svg", "art/ads/ad_card_rewarded.svg",
+                          "art/ads/close_button.svg", "art/ads/close_wait.svg"})
+    ArtTable::intern(art);
 #ifndef __EMSCRIPTEN__  // the browser build has one thread: update() delivers there
   core_->worker = std::thread([c = core_.get()] { c->run(); });
 #endif

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -37,15 +38,19 @@ class AdRequest::Builder {
   AdRequest request_;
 };
 
-// A thread-safe list of handlers. emit() copies the list under the lock and
-// runs the copies without it, so a handler may attach or detach freely.
+// A thread-safe list of handlers. emit() lists the handlers under the lock
+// and runs them without it, so a handler may attach or detach freely; the
+// handlers are shared, so listing them copies no handler (and, up to
+// kListedInPlace of them, allocates nothing).
 template <class... Args>
 class AdEvent {
  public:
   using Handler = std::function<void(Args...)>;
+  static constexpr std::size_t kListedInPlace = 8;
   std::uint64_t connect(Handler h) {
+    auto shared = std::make_shared<const Handler>(std::move(h));
     std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.emplace_back(next_, std::move(h));
+    handlers_.emplace_back(next_, std::move(shared));
     return next_++;
   }
   void disconnect(std::uint64_t id) {
@@ -65,17 +70,26 @@ class AdEvent {
     return handlers_.size();
   }
   void emit(Args... args) const {
-    std::vector<Handler> copy;
+    std::shared_ptr<const Handler> listed[kListedInPlace];
+    std::vector<std::shared_ptr<const Handler>> more;  // past kListedInPlace
+    std::size_t n = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      for (auto& h : handlers_) copy.push_back(h.second);
+      for (auto& h : handlers_) {
+        if (n < kListedInPlace)
+          listed[n] = h.second;
+        else
+          more.push_back(h.second);
+        ++n;
+      }
     }
-    for (auto& h : copy) h(args...);
+    for (std::size_t i = 0; i < n && i < kListedInPlace; ++i) (*listed[i])(args...);
+    for (auto& h : more) (*h)(args...);
   }
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::pair<std::uint64_t, Handler>> handlers_;
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<const Handler>>> handlers_;
   std::uint64_t next_ = 1;
 };
 
