@@ -8,14 +8,12 @@
 
 namespace fizz {
 namespace {
-constexpr std::size_t kReservedCalls = 32;     // calls of one frame; an ad's events come a few at a time
-constexpr std::size_t kReservedJournal = 256;  // calls run between two reads of the journal
+constexpr std::size_t kReservedCalls = 32;  // calls of one frame; an ad's events come a few at a time
 }  // namespace
 
 PostQueue::PostQueue() {
   queue_.reserve(kReservedCalls);
   running_.reserve(kReservedCalls);
-  journal_.reserve(kReservedJournal);
 }
 
 std::string_view PostQueue::labelLocked(std::string_view text) {
@@ -42,7 +40,7 @@ void PostQueue::runPosted(std::uint64_t frame) {
     running_.swap(queue_);
   }
   for (Call& c : running_) {
-    journal_.push_back({frame, c.label});
+    journal_.push() = {frame, c.label};
     ++ranCount_;
     c.fn();
   }
@@ -64,7 +62,7 @@ std::size_t PostQueue::pending() const {
 }
 
 std::vector<PostQueue::Ran> PostQueue::takeJournal() {
-  std::vector<Ran> out = journal_;  // a copy: the journal keeps its storage
+  std::vector<Ran> out = journal_.copy();  // a copy: the journal keeps its storage
   journal_.clear();
   return out;
 }

@@ -148,6 +148,24 @@ TEST_F(AdsOverlay, AnInterstitialAskedForWhileLoadingIsNotShownLater) {
   EXPECT_EQ(net().showing(), "");
 }
 
+TEST(PostQueue, AJournalNobodyReadsKeepsTheLatestRunsAndCountsTheRest) {
+  PostQueue q;
+  const std::size_t n = PostQueue::kJournalSize + 10;
+  for (std::size_t i = 0; i < n; ++i) {
+    q.post(i % 2 ? "odd" : "even", [] {});
+    q.runPosted(i + 1);
+  }
+  EXPECT_EQ(q.ranCount(), n);
+  EXPECT_EQ(q.journalDropped(), 10u);
+  const auto journal = q.takeJournal();
+  ASSERT_EQ(journal.size(), PostQueue::kJournalSize);
+  EXPECT_EQ(journal.front().frame, 11u);  // the oldest kept run
+  EXPECT_EQ(journal.back().frame, n);
+  EXPECT_EQ(journal.back().label, (n - 1) % 2 ? "odd" : "even");
+  EXPECT_EQ(q.journalDropped(), 0u);  // a take starts the count again
+  EXPECT_TRUE(q.takeJournal().empty());
+}
+
 TEST(PostQueue, CallsFromManyThreadsRunOnTheGameThreadInTheNextFrame) {
   PostQueue q;
   std::atomic<int> ran{0};
