@@ -1,6 +1,7 @@
 // The art caches: pictures follow the size they are drawn at without being
 // made again every frame of a resize or a scale animation; a picture of one
-// colour needs no texture; rasterised pictures kept on disk come back for
+// colour needs no texture; a scene arriving draws what is made and waits for
+// nothing, and takes the large textures of the scene before; rasterised pictures kept on disk come back for
 // the same file and width only, and a damaged entry is simply made again.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -37,11 +38,12 @@ class ArtCacheTest : public ::testing::Test {
     SDL_FreeSurface(surface_);
   }
   // One frame drawing `art` at `size`; the width of the picture drawn.
-  int frame(const char* art, float size) {
+  int frame(const char* art, float size) { return frame(art, Vec2{size, size}); }
+  int frame(const char* art, Vec2 size) {
     const std::uint32_t id = ArtTable::intern(art);
-    cache_->need(id, {size, size});
+    cache_->need(id, size);
     cache_->finishNeeds();
-    const SvgCache::Picture* p = cache_->picture(id, {size, size});
+    const SvgCache::Picture* p = cache_->picture(id, size);
     cache_->endFrame();
     return p ? p->width : 0;
   }
@@ -87,6 +89,67 @@ TEST_F(ArtCacheTest, APictureOfOneColourServesEverySizeWithoutATexture) {
     EXPECT_EQ(p->color[0], 0) << "black";
     cache_->endFrame();
   }
+  EXPECT_EQ(cache_->pixelCount(), 0u);
+}
+
+TEST_F(ArtCacheTest, ASceneArrivingDrawsWhatIsMadeAndWaitsForNothing) {
+  frame("art/common/fader.svg", 1500);  // the scene before, with its fader
+  const char* art = "art/shell/play_button.svg";
+  const std::uint32_t id = ArtTable::intern(art);
+  cache_->beginScene();
+  cache_->prepare({{art, {300, 300}}});
+  cache_->forgetOtherScenes();
+  cache_->beginArrival();
+  // The fader (one colour, no texture) is kept: drawn from the first frame.
+  const SvgCache::Picture* fader = cache_->picture(ArtTable::intern("art/common/fader.svg"), {1500, 1000});
+  ASSERT_TRUE(fader);
+  EXPECT_TRUE(fader->uniform);
+  EXPECT_EQ(fader->color[3], 255);
+  // The button: its picture, or nothing at all while it is being made (never
+  // the placeholder of missing art).
+  cache_->need(id, {300, 300});
+  cache_->finishNeeds();
+  const SvgCache::Picture* p = cache_->picture(id, {300, 300});
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->placeholder);
+  if (!p->texture) {
+    EXPECT_TRUE(p->uniform && p->color[3] == 0) << "drawn as nothing";
+  }
+  cache_->endFrame();
+  cache_->collect(true);
+  EXPECT_EQ(frame(art, 300), 300);
+  cache_->collect(false);
+  EXPECT_FALSE(cache_->arriving()) << "everything is in";
+  // Out of an arrival a picture never made is waited for, as exact sizes are.
+  EXPECT_EQ(frame("art/ads/ok_button.svg", 200), 200);
+}
+
+TEST_F(ArtCacheTest, ALargeTextureLetGoIsReusedForAPictureOfItsSizeOrDestroyedLater) {
+  const Vec2 view{1500, 1000};  // both backgrounds are 3 x 2
+  const std::uint32_t first = ArtTable::intern("art/shell/background.svg");
+  ASSERT_EQ(frame("art/shell/background.svg", view), 1500);
+  SDL_Texture* texture = cache_->picture(first, view)->texture;
+  const int height = cache_->picture(first, view)->height;
+  ASSERT_TRUE(texture);
+  cache_->beginScene();
+  cache_->forgetOtherScenes();
+  EXPECT_EQ(cache_->spareCount(), 1u);
+  EXPECT_EQ(cache_->pixelCount(), 1500u * height) << "a spare counts as held";
+  // Another picture of that very size takes the spare's texture.
+  const std::uint32_t second = ArtTable::intern("art/shell/level_background.svg");
+  ASSERT_EQ(frame("art/shell/level_background.svg", view), 1500);
+  ASSERT_EQ(cache_->picture(second, view)->height, height);
+  EXPECT_EQ(cache_->picture(second, view)->texture, texture);
+  EXPECT_EQ(cache_->spareCount(), 0u);
+  // Not taken for some loads, a spare is destroyed.
+  cache_->beginScene();
+  cache_->forgetOtherScenes();
+  EXPECT_EQ(cache_->spareCount(), 1u);
+  for (std::uint64_t i = 0; i < SvgCache::kSpareLoads; ++i) cache_->beginScene();
+  EXPECT_EQ(cache_->spareCount(), 1u);
+  cache_->beginScene();
+  EXPECT_EQ(cache_->spareCount(), 0u);
+  cache_->endFrame();
   EXPECT_EQ(cache_->pixelCount(), 0u);
 }
 

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/math.h"
@@ -90,6 +92,7 @@ class PlayLoop {
   bool loadStartScene(std::string& error);
   void sceneBuilt();
   void sceneRequested(const std::string& name);
+  void afterSceneLoad();
 
   PlayOptions options_;
   std::unique_ptr<SdlSystem> video_, sound_;
@@ -110,6 +113,10 @@ class PlayLoop {
   bool muted_ = false, fullscreen_ = false;
   bool quit_ = false;
   bool sceneJustBuilt_ = false;  // this frame's list shows the scene before
+  bool started_ = false;         // the start scene is loaded
+  bool trimAfterArrival_ = false;
+  std::deque<std::string> clipsToLoad_;       // a later scene's clips, one a frame
+  std::unordered_set<std::string> loadedClips_;  // loaded or queued
   std::uint64_t framesShown_ = 0;
   std::uint64_t lastTicks_ = 0;
 };

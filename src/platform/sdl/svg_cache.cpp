@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -74,6 +75,19 @@ class SvgCache::Workers {
     std::lock_guard lock(m_);
     results.swap(results_);
     requests.swap(requests_);
+  }
+  // Results taken and not yet turned into textures go back, ahead of newer ones.
+  void putBack(std::vector<Result>& results, std::size_t from) {
+    if (from >= results.size()) return;
+    std::lock_guard lock(m_);
+    results_.insert(results_.begin(), std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(from)),
+                    std::make_move_iterator(results.end()));
+    results.resize(from);
+  }
+  // No work queued, running or finished and not yet taken.
+  bool idle() {
+    std::lock_guard lock(m_);
+    return jobs_.empty() && busy_ == 0 && results_.empty() && requests_.empty();
   }
   // Waits for a result or for the end of all work; true when all is done.
   bool waitForResult() {
@@ -169,6 +183,8 @@ SvgCache::SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads)
   placeholder_ = makePicture(placeholder, true);
   ReadyPicture dot = readyForTexture(makeSoftDot(kDotSize));
   dot_ = makePicture(dot, false);
+  notReady_.uniform = true;
+  std::fill(notReady_.color, notReady_.color + 4, 0);
 }
 
 SvgCache::~SvgCache() {
@@ -176,6 +192,8 @@ SvgCache::~SvgCache() {
   for (SDL_PixelFormat* f : pinnedFormats_) SDL_FreeFormat(f);
   for (auto& s : slots_)
     for (auto& sized : s.sizes) destroy(sized);
+  for (auto* list : {&spares_, &doomed_})
+    for (Spare& spare : *list) SDL_DestroyTexture(spare.texture);
   if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
   if (dot_.texture) SDL_DestroyTexture(dot_.texture);
 }
@@ -192,8 +210,10 @@ SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
     return p;
   }
   if (!ready.surface) return p;
-  p.texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
+  p.texture = placeholder ? nullptr : takeSpare(ready.width, ready.height);
+  if (!p.texture)
+    p.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
   if (p.texture && SDL_UpdateTexture(p.texture, nullptr, ready.surface->pixels, ready.surface->pitch) != 0) {
     SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
@@ -302,7 +322,7 @@ void SvgCache::need(std::uint32_t artId, Vec2 pixelSize) {
   Sized* best = nearest(s, width);
   if (!best || exact_) {
     queue(artId, s, width);
-    mustWait_ = true;
+    if (exact_ || !arriving()) mustWait_ = true;  // arriving: left out until it is made
   } else if (best->width < width * kOutgrown || steady(s, width)) {
     queue(artId, s, width);
   }
@@ -325,7 +345,7 @@ const SvgCache::Picture* SvgCache::picture(std::uint32_t artId, Vec2 pixelSize) 
   const int width = rasterWidth(s.natural, pixelSize);
   Sized* best = near(s, width);
   if (!best) best = nearest(s, width);
-  if (!best) return &placeholder_;  // never made (SDL could not make a texture)
+  if (!best) return s.pending.empty() ? &placeholder_ : &notReady_;  // never made (no texture), or still coming
   best->lastUsed = frame_;
   return &best->picture;
 }
@@ -382,11 +402,25 @@ void SvgCache::adopt(const std::string& path, int width, ReadyPicture& ready, co
 void SvgCache::collect(bool wait) {
   std::vector<Workers::Result> results;
   std::vector<ArtRequest> requests;
+  using Clock = std::chrono::steady_clock;
+  auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+  const auto start = Clock::now();
   while (true) {
+    const auto w0 = Clock::now();
     const bool done = wait ? workers_->waitForResult() : false;
+    if (wait) turnStats_.waitMs += msSince(w0);
     workers_->take(results, requests);
-    for (auto& r : results) adopt(r.path, r.width, r.ready, r.why);
+    const auto t0 = Clock::now();
+    std::size_t turned = 0;
+    while (turned < results.size() && (wait || turned == 0 || msSince(start) < kTurnBudgetMs)) {
+      Workers::Result& r = results[turned++];
+      adopt(r.path, r.width, r.ready, r.why);
+    }
+    workers_->putBack(results, turned);
+    if (turned) turnStats_.turnMs += msSince(t0);
+    turnStats_.pictures += turned;
     results.clear();
+    if (!wait && arriving() && requests.empty() && workers_->idle()) arrivalUntil_ = 0;  // all in
     if (!requests.empty()) {
       prepare(requests);
       requests.clear();
@@ -406,10 +440,62 @@ void SvgCache::forget(Pred pred) {
     });
 }
 
-void SvgCache::beginScene() { ++scene_; }
+void SvgCache::beginScene() {
+  ++scene_;
+  std::erase_if(spares_, [&](const Spare& spare) {
+    if (scene_ - spare.scene <= kSpareLoads) return false;
+    doomed_.push_back(spare);
+    return true;
+  });
+}
 
 void SvgCache::forgetOtherScenes() {
-  forget([&](const Sized& sized) { return sized.scene != scene_; });
+  // A picture of one colour holds no texture: kept (the fader is drawn
+  // from the first frame of every scene, before the scene's art is in).
+  for (auto& s : slots_)
+    std::erase_if(s.sizes, [&](Sized& sized) {
+      if (sized.scene == scene_ || sized.picture.uniform) return false;
+      letGo(sized);
+      return true;
+    });
+}
+
+// --- Spare and doomed textures ------------------------------------------------
+
+void SvgCache::letGo(Sized& sized) {
+  Picture& p = sized.picture;
+  if (!p.texture) return;
+  const Spare spare{p.texture, p.width, p.height, scene_};
+  p = {};
+  if (spare.width * spare.height < kSparePixels) {
+    doomed_.push_back(spare);
+    return;
+  }
+  spares_.push_back(spare);
+  if (spares_.size() > kMaxSpares) {  // the oldest goes
+    doomed_.push_back(spares_.front());
+    spares_.erase(spares_.begin());
+  }
+}
+
+SDL_Texture* SvgCache::takeSpare(int width, int height) {
+  for (auto it = spares_.begin(); it != spares_.end(); ++it)
+    if (it->width == width && it->height == height) {
+      SDL_Texture* t = it->texture;
+      spares_.erase(it);
+      return t;
+    }
+  return nullptr;
+}
+
+void SvgCache::destroySome() {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  std::size_t n = 0;
+  while (n < doomed_.size() &&
+         (n == 0 || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kDestroyBudgetMs))
+    SDL_DestroyTexture(doomed_[n++].texture);
+  doomed_.erase(doomed_.begin(), doomed_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void SvgCache::forgetUndrawn() {
@@ -417,6 +503,7 @@ void SvgCache::forgetUndrawn() {
 }
 
 void SvgCache::endFrame() {
+  destroySome();
   ++frame_;
   if (frame_ % kTrimEvery) return;
   for (auto& s : slots_) {
@@ -441,6 +528,8 @@ std::size_t SvgCache::pictureCount() const {
 
 std::size_t SvgCache::pixelCount() const {
   std::size_t n = 0;
+  for (auto* list : {&spares_, &doomed_})
+    for (const Spare& spare : *list) n += static_cast<std::size_t>(spare.width) * spare.height;
   for (auto& s : slots_)
     for (auto& sized : s.sizes)
       if (sized.picture.texture) n += static_cast<std::size_t>(sized.picture.width) * sized.picture.height;

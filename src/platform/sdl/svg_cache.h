@@ -91,6 +91,37 @@ class SvgCache {
   std::size_t pictureCount() const;
   std::size_t pixelCount() const;  // of every picture held (memory estimate)
 
+  // --- A scene arriving. After a load its pictures come in over the next
+  // frames instead of being waited for in the load frame (the scene fades
+  // in from black meanwhile): until they are all in, or for at most
+  // kArrivalFrames, art whose picture is still being made is left out of
+  // the frame, not waited for (exact sizes still wait). Finished pictures
+  // are turned into textures for at most kTurnBudgetMs of a frame, the rest
+  // in the frames after (always at least one a frame).
+  static constexpr std::uint64_t kArrivalFrames = 30;
+  static constexpr double kTurnBudgetMs = 2.0;
+  void beginArrival() { arrivalUntil_ = frame_ + kArrivalFrames; }
+  bool arriving() const { return frame_ < arrivalUntil_; }
+  // Large textures of the scenes before are not destroyed in the load frame:
+  // each is kept as a spare for a new picture of its exact size (a station's
+  // background, the full-view pictures), which then needs no fresh memory,
+  // through the next kSpareLoads loads (a station's background waits past
+  // the loading screen and the station list for the next station); the
+  // others, and spares not taken, are destroyed a few a frame.
+  static constexpr int kSparePixels = 1 << 20;
+  static constexpr std::size_t kMaxSpares = 4;
+  static constexpr std::uint64_t kSpareLoads = 2;
+  static constexpr double kDestroyBudgetMs = 1.0;
+  std::size_t spareCount() const { return spares_.size(); }
+
+  // --- Turning finished pictures into textures: running totals (benchmarks).
+  struct TurnStats {
+    std::uint64_t pictures = 0;  // textures made from finished pictures
+    double turnMs = 0;           // spent making them
+    double waitMs = 0;           // spent waiting for the workers
+  };
+  const TurnStats& turnStats() const { return turnStats_; }
+
  private:
   struct Sized {
     int width = 0;
@@ -138,6 +169,19 @@ class SvgCache {
   bool mustWait_ = false;
   std::uint64_t frame_ = 1;
   std::uint64_t scene_ = 1;
+  std::uint64_t arrivalUntil_ = 0;  // the frame the current scene's arrival ends at the latest
+  Picture notReady_{};              // drawn for art whose picture is still being made: nothing
+  struct Spare {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t scene = 0;  // the scene it was let go in
+  };
+  std::vector<Spare> spares_;
+  std::vector<Spare> doomed_;  // to destroy, a few a frame
+  SDL_Texture* takeSpare(int width, int height);
+  void letGo(Sized& sized);
+  void destroySome();
+  TurnStats turnStats_;
 };
 
 }  // namespace fizz
