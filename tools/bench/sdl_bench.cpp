@@ -251,10 +251,10 @@ void DrawnReplay(benchmark::State& state) {
       if (breakdown && ms > 8 && inScene < 60) {
         const fizz::SvgCache::TurnStats& art = loop.presenter().art().turnStats();
         std::printf("slow %-18s frame %3llu  %6.2f ms: step %6.2f (scene hook %6.2f), rest %6.2f; "
-                    "textures %3llu in %6.2f ms, waited %6.2f ms\n",
+                    "textures %3llu in %6.2f ms, waited %6.2f ms, destroyed %5.2f ms\n",
                     ("\"" + scene + "\"").c_str(), static_cast<unsigned long long>(inScene + 1), ms, stepMs,
                     prepareMs, ms - stepMs, static_cast<unsigned long long>(art.pictures - art0.pictures),
-                    art.turnMs - art0.turnMs, art.waitMs - art0.waitMs);
+                    art.turnMs - art0.turnMs, art.waitMs - art0.waitMs, art.destroyMs - art0.destroyMs);
       }
       Figures& f = scenes[scene];
       f.all.push_back(ms);

@@ -49,8 +49,10 @@ PlayLoop::~PlayLoop() {
   if (appSettings_ && window_ && windowedSize_.x > 0)
     appSettings_->setWindowSize(static_cast<int>(windowedSize_.x), static_cast<int>(windowedSize_.y));
   engine_.reset();  // sources release their channels; scripts may touch settings
+  presenter_.reset();  // joins the workers: no clip is being decoded after this
+  for (auto& [name, chunk] : decodedClips_->ready)
+    if (audio_) audio_->adopt(name, chunk);
   audio_.reset();
-  presenter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -197,8 +199,8 @@ void PlayLoop::sceneBuilt() {
   }
   if (!audio_) return;
   // Clips of the scene's sources and of the scripts' clip fields load ahead
-  // of their first play: the start scene's now, a later scene's one a frame
-  // (a clip played before its turn loads when it plays).
+  // of their first play: the start scene's now, a later scene's on the art
+  // workers (a clip played before it is in loads when it plays).
   std::vector<std::string> clips;
   engine_->forEachObject([&](SceneObject& o) {
     for (auto& c : o.components()) {
@@ -218,20 +220,29 @@ void PlayLoop::sceneBuilt() {
   });
   for (std::string& clip : clips) {
     if (clip.empty() || !loadedClips_.insert(clip).second) continue;
-    if (started_)
-      clipsToLoad_.push_back(std::move(clip));
-    else
+    if (!started_) {
       audio_->preload(clip);
+      continue;
+    }
+    presenter_->art().prepareLater([decoded = decodedClips_, clip] {
+      Mix_Chunk* chunk = SdlAudio::decode(clip);
+      std::lock_guard lock(decoded->m);
+      decoded->ready.emplace_back(clip, chunk);
+      return std::vector<ArtRequest>{};
+    });
   }
 }
 
-// After a scene's load frame: once all its pictures are in, the
-// rasterisers' scratch memory back to the system and its clips loaded, one
-// a frame.
+// After a scene's load frame: its clips decoded so far kept, and once all
+// its pictures are in, the rasterisers' scratch memory back to the system.
 void PlayLoop::afterSceneLoad() {
-  if (audio_ && !clipsToLoad_.empty() && !presenter_->art().arriving()) {
-    audio_->preload(clipsToLoad_.front());
-    clipsToLoad_.pop_front();
+  if (audio_) {
+    std::vector<std::pair<std::string, Mix_Chunk*>> ready;
+    {
+      std::lock_guard lock(decodedClips_->m);
+      ready.swap(decodedClips_->ready);
+    }
+    for (auto& [name, chunk] : ready) audio_->adopt(name, chunk);
   }
   if (trimAfterArrival_ && !presenter_->art().arriving()) {
     trimAfterArrival_ = false;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 
 #include "platform/math.h"
 
+struct Mix_Chunk;
 struct SDL_Renderer;
 struct SDL_Window;
 union SDL_Event;
@@ -115,8 +116,13 @@ class PlayLoop {
   bool sceneJustBuilt_ = false;  // this frame's list shows the scene before
   bool started_ = false;         // the start scene is loaded
   bool trimAfterArrival_ = false;
-  std::deque<std::string> clipsToLoad_;       // a later scene's clips, one a frame
-  std::unordered_set<std::string> loadedClips_;  // loaded or queued
+  // A later scene's clips, decoded on the art workers and handed over here.
+  struct DecodedClips {
+    std::mutex m;
+    std::vector<std::pair<std::string, Mix_Chunk*>> ready;
+  };
+  std::shared_ptr<DecodedClips> decodedClips_ = std::make_shared<DecodedClips>();
+  std::unordered_set<std::string> loadedClips_;  // loaded or on their way
   std::uint64_t framesShown_ = 0;
   std::uint64_t lastTicks_ = 0;
 };

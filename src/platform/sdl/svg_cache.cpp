@@ -496,6 +496,7 @@ void SvgCache::destroySome() {
          (n == 0 || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kDestroyBudgetMs))
     SDL_DestroyTexture(doomed_[n++].texture);
   doomed_.erase(doomed_.begin(), doomed_.begin() + static_cast<std::ptrdiff_t>(n));
+  if (n) turnStats_.destroyMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void SvgCache::forgetUndrawn() {

@@ -119,6 +119,7 @@ class SvgCache {
     std::uint64_t pictures = 0;  // textures made from finished pictures
     double turnMs = 0;           // spent making them
     double waitMs = 0;           // spent waiting for the workers
+    double destroyMs = 0;        // spent destroying textures let go
   };
   const TurnStats& turnStats() const { return turnStats_; }
 
