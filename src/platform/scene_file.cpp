@@ -44,12 +44,12 @@ namespace {
 
 bool parseJson(const std::string& text, json& out, std::string& why) { return parseJsonInput(text, out, why); }
 
-// Parsed scene and prefab files, by path with the text they were parsed
-// from: a file read again with the same text is not parsed again (a scene
-// visited again, a prefab used many times, a file warmed ahead). Small
-// files only, and a bounded number of them.
-constexpr std::size_t kMaxKeptText = 256u << 10;
-constexpr std::size_t kMaxKeptFiles = 64;
+// Parsed prefab files, by path with the text they were parsed from: a
+// prefab read again with the same text (its next instance, the next scene
+// using it) is not parsed again. Small files only, and a bounded number of
+// them (a parsed document takes many times the memory of its text).
+constexpr std::size_t kMaxKeptText = 64u << 10;
+constexpr std::size_t kMaxKeptFiles = 32;
 struct KeptDocument {
   std::string text;
   std::shared_ptr<const json> doc;
@@ -549,7 +549,12 @@ std::string findIn(const std::vector<std::string>& dataDirs, const std::string& 
 void warmFile(const std::vector<std::string>& dataDirs, const std::string& file, int depth) {
   std::string text, why;
   if (depth > kMaxPrefabDepth || !readText(file, text, why)) return;
-  if (auto doc = parsedFile(file, text, why)) warmNamed(dataDirs, *doc, depth + 1);
+  if (depth == 0) {  // the scene file itself: parsed for what it names, not kept
+    json doc;
+    if (parseJson(text, doc, why)) warmNamed(dataDirs, doc, depth + 1);
+  } else if (auto doc = parsedFile(file, text, why)) {
+    warmNamed(dataDirs, *doc, depth + 1);
+  }
 }
 
 void warmNamed(const std::vector<std::string>& dataDirs, const json& j, int depth) {
@@ -588,12 +593,7 @@ std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const st
     ctx.error("", why);
     return {};
   }
-  const std::shared_ptr<const json> doc = parsedFile(path, text, why);
-  if (!doc) {
-    ctx.error("", why);
-    return {};
-  }
-  return buildRoots(engine, *doc, ctx);
+  return readSceneJson(engine, text, ctx);
 }
 
 void warmSceneFile(const std::vector<std::string>& dataDirs, const std::string& sceneFile) {

@@ -1,8 +1,9 @@
 // The art caches: pictures follow the size they are drawn at without being
 // made again every frame of a resize or a scale animation; a picture of one
 // colour needs no texture; a scene arriving draws what is made and waits for
-// nothing, and takes the large textures of the scene before; rasterised pictures kept on disk come back for
-// the same file and width only, and a damaged entry is simply made again.
+// nothing, and lets the textures of the scene before go after its load
+// frame; rasterised pictures kept on disk come back for the same file and
+// width only, and a damaged entry is simply made again.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -124,32 +125,17 @@ TEST_F(ArtCacheTest, ASceneArrivingDrawsWhatIsMadeAndWaitsForNothing) {
   EXPECT_EQ(frame("art/ads/ok_button.svg", 200), 200);
 }
 
-TEST_F(ArtCacheTest, ALargeTextureLetGoIsReusedForAPictureOfItsSizeOrDestroyedLater) {
-  const Vec2 view{1500, 1000};  // both backgrounds are 3 x 2
-  const std::uint32_t first = ArtTable::intern("art/shell/background.svg");
+TEST_F(ArtCacheTest, TexturesOfTheSceneBeforeGoAfterTheLoadFrameAndCountUntilThen) {
+  const Vec2 view{1500, 1000};
   ASSERT_EQ(frame("art/shell/background.svg", view), 1500);
-  SDL_Texture* texture = cache_->picture(first, view)->texture;
-  const int height = cache_->picture(first, view)->height;
-  ASSERT_TRUE(texture);
-  cache_->beginScene();
-  cache_->forgetOtherScenes();
-  EXPECT_EQ(cache_->spareCount(), 1u);
-  EXPECT_EQ(cache_->pixelCount(), 1500u * height) << "a spare counts as held";
-  // Another picture of that very size takes the spare's texture.
-  const std::uint32_t second = ArtTable::intern("art/shell/level_background.svg");
   ASSERT_EQ(frame("art/shell/level_background.svg", view), 1500);
-  ASSERT_EQ(cache_->picture(second, view)->height, height);
-  EXPECT_EQ(cache_->picture(second, view)->texture, texture);
-  EXPECT_EQ(cache_->spareCount(), 0u);
-  // Not taken for some loads, a spare is destroyed.
+  const std::size_t held = cache_->pixelCount();
+  ASSERT_GT(held, 0u);
   cache_->beginScene();
-  cache_->forgetOtherScenes();
-  EXPECT_EQ(cache_->spareCount(), 1u);
-  for (std::uint64_t i = 0; i < SvgCache::kSpareLoads; ++i) cache_->beginScene();
-  EXPECT_EQ(cache_->spareCount(), 1u);
-  cache_->beginScene();
-  EXPECT_EQ(cache_->spareCount(), 0u);
-  cache_->endFrame();
+  cache_->forgetOtherScenes();  // the load frame: nothing destroyed yet
+  EXPECT_EQ(cache_->pictureCount(), 0u);
+  EXPECT_EQ(cache_->pixelCount(), held) << "still held until destroyed";
+  for (int i = 0; i < 2; ++i) cache_->endFrame();  // at least one a frame
   EXPECT_EQ(cache_->pixelCount(), 0u);
 }
 

@@ -72,14 +72,19 @@ class SvgCache::Workers {
     work_.notify_one();
   }
   void take(std::vector<Result>& results, std::vector<ArtRequest>& requests) {
-    std::lock_guard lock(m_);
-    results.swap(results_);
-    requests.swap(requests_);
+    {
+      std::lock_guard lock(m_);
+      results.swap(results_);
+      requests.swap(requests_);
+      waitingPixels_ = 0;
+    }
+    work_.notify_all();
   }
   // Results taken and not yet turned into textures go back, ahead of newer ones.
   void putBack(std::vector<Result>& results, std::size_t from) {
     if (from >= results.size()) return;
     std::lock_guard lock(m_);
+    for (std::size_t i = from; i < results.size(); ++i) waitingPixels_ += pixelsOf(results[i]);
     results_.insert(results_.begin(), std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(from)),
                     std::make_move_iterator(results.end()));
     results.resize(from);
@@ -123,7 +128,10 @@ class SvgCache::Workers {
   void run() {
     std::unique_lock lock(m_);
     while (true) {
-      work_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+      // Finished pictures wait as surfaces until the main thread turns them
+      // into textures (a few a frame while a scene arrives): past a bound of
+      // those the workers wait too, so memory holds few pictures twice.
+      work_.wait(lock, [&] { return stop_ || (!jobs_.empty() && waitingPixels_ < kMaxWaitingPixels); });
       if (stop_) {
         SDL_TLSCleanup();  // SDL's per-thread error text (not an SDL thread, so not freed for us)
         return;
@@ -145,6 +153,7 @@ class SvgCache::Workers {
       if (job.task) {
         requests_.insert(requests_.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
       } else {
+        waitingPixels_ += pixelsOf(r);
         results_.push_back(std::move(r));
       }
       --busy_;
@@ -157,7 +166,13 @@ class SvgCache::Workers {
   std::deque<Job> jobs_;
   int busy_ = 0;
   bool stop_ = false;
+  static std::size_t pixelsOf(const Result& r) {
+    return r.ready.surface ? static_cast<std::size_t>(r.ready.surface->w) * r.ready.surface->h : 0;
+  }
+  static constexpr std::size_t kMaxWaitingPixels = 2u << 20;
+
   std::vector<Result> results_;
+  std::size_t waitingPixels_ = 0;  // of the finished pictures not yet taken
   std::vector<ArtRequest> requests_;
   RasterCache disk_;
   std::vector<std::thread> threads_;
@@ -192,8 +207,7 @@ SvgCache::~SvgCache() {
   for (SDL_PixelFormat* f : pinnedFormats_) SDL_FreeFormat(f);
   for (auto& s : slots_)
     for (auto& sized : s.sizes) destroy(sized);
-  for (auto* list : {&spares_, &doomed_})
-    for (Spare& spare : *list) SDL_DestroyTexture(spare.texture);
+  for (SDL_Texture* t : doomed_) SDL_DestroyTexture(t);
   if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
   if (dot_.texture) SDL_DestroyTexture(dot_.texture);
 }
@@ -210,10 +224,8 @@ SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
     return p;
   }
   if (!ready.surface) return p;
-  p.texture = placeholder ? nullptr : takeSpare(ready.width, ready.height);
-  if (!p.texture)
-    p.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
+  p.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ready.width, ready.height);
   if (p.texture && SDL_UpdateTexture(p.texture, nullptr, ready.surface->pixels, ready.surface->pitch) != 0) {
     SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
@@ -440,14 +452,7 @@ void SvgCache::forget(Pred pred) {
     });
 }
 
-void SvgCache::beginScene() {
-  ++scene_;
-  std::erase_if(spares_, [&](const Spare& spare) {
-    if (scene_ - spare.scene <= kSpareLoads) return false;
-    doomed_.push_back(spare);
-    return true;
-  });
-}
+void SvgCache::beginScene() { ++scene_; }
 
 void SvgCache::forgetOtherScenes() {
   // A picture of one colour holds no texture: kept (the fader is drawn
@@ -460,32 +465,11 @@ void SvgCache::forgetOtherScenes() {
     });
 }
 
-// --- Spare and doomed textures ------------------------------------------------
+// --- Textures let go ------------------------------------------------------------
 
 void SvgCache::letGo(Sized& sized) {
-  Picture& p = sized.picture;
-  if (!p.texture) return;
-  const Spare spare{p.texture, p.width, p.height, scene_};
-  p = {};
-  if (spare.width * spare.height < kSparePixels) {
-    doomed_.push_back(spare);
-    return;
-  }
-  spares_.push_back(spare);
-  if (spares_.size() > kMaxSpares) {  // the oldest goes
-    doomed_.push_back(spares_.front());
-    spares_.erase(spares_.begin());
-  }
-}
-
-SDL_Texture* SvgCache::takeSpare(int width, int height) {
-  for (auto it = spares_.begin(); it != spares_.end(); ++it)
-    if (it->width == width && it->height == height) {
-      SDL_Texture* t = it->texture;
-      spares_.erase(it);
-      return t;
-    }
-  return nullptr;
+  if (sized.picture.texture) doomed_.push_back(sized.picture.texture);
+  sized.picture = {};
 }
 
 void SvgCache::destroySome() {
@@ -494,7 +478,7 @@ void SvgCache::destroySome() {
   std::size_t n = 0;
   while (n < doomed_.size() &&
          (n == 0 || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kDestroyBudgetMs))
-    SDL_DestroyTexture(doomed_[n++].texture);
+    SDL_DestroyTexture(doomed_[n++]);
   doomed_.erase(doomed_.begin(), doomed_.begin() + static_cast<std::ptrdiff_t>(n));
   if (n) turnStats_.destroyMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -529,8 +513,11 @@ std::size_t SvgCache::pictureCount() const {
 
 std::size_t SvgCache::pixelCount() const {
   std::size_t n = 0;
-  for (auto* list : {&spares_, &doomed_})
-    for (const Spare& spare : *list) n += static_cast<std::size_t>(spare.width) * spare.height;
+  for (SDL_Texture* t : doomed_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    n += static_cast<std::size_t>(w) * h;
+  }
   for (auto& s : slots_)
     for (auto& sized : s.sizes)
       if (sized.picture.texture) n += static_cast<std::size_t>(sized.picture.width) * sized.picture.height;

@@ -102,17 +102,10 @@ class SvgCache {
   static constexpr double kTurnBudgetMs = 2.0;
   void beginArrival() { arrivalUntil_ = frame_ + kArrivalFrames; }
   bool arriving() const { return frame_ < arrivalUntil_; }
-  // Large textures of the scenes before are not destroyed in the load frame:
-  // each is kept as a spare for a new picture of its exact size (a station's
-  // background, the full-view pictures), which then needs no fresh memory,
-  // through the next kSpareLoads loads (a station's background waits past
-  // the loading screen and the station list for the next station); the
-  // others, and spares not taken, are destroyed a few a frame.
-  static constexpr int kSparePixels = 1 << 20;
-  static constexpr std::size_t kMaxSpares = 4;
-  static constexpr std::uint64_t kSpareLoads = 2;
+  // Textures of the scenes before are not destroyed in the load frame but a
+  // few a frame after it (kDestroyBudgetMs, at least one): giving a large
+  // picture's memory back to the system takes a millisecond or two.
   static constexpr double kDestroyBudgetMs = 1.0;
-  std::size_t spareCount() const { return spares_.size(); }
 
   // --- Turning finished pictures into textures: running totals (benchmarks).
   struct TurnStats {
@@ -172,14 +165,7 @@ class SvgCache {
   std::uint64_t scene_ = 1;
   std::uint64_t arrivalUntil_ = 0;  // the frame the current scene's arrival ends at the latest
   Picture notReady_{};              // drawn for art whose picture is still being made: nothing
-  struct Spare {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    std::uint64_t scene = 0;  // the scene it was let go in
-  };
-  std::vector<Spare> spares_;
-  std::vector<Spare> doomed_;  // to destroy, a few a frame
-  SDL_Texture* takeSpare(int width, int height);
+  std::vector<SDL_Texture*> doomed_;  // let go, to destroy a few a frame
   void letGo(Sized& sized);
   void destroySome();
   TurnStats turnStats_;
