@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -43,21 +44,59 @@ namespace {
 
 bool parseJson(const std::string& text, json& out, std::string& why) { return parseJsonInput(text, out, why); }
 
+// Parsed prefab files, by path with the text they were parsed from: a
+// prefab read again with the same text (its next instance, the next scene
+// using it) is not parsed again. Small files only, and a bounded number of
+// them (a parsed document takes many times the memory of its text).
+constexpr std::size_t kMaxKeptText = 64u << 10;
+constexpr std::size_t kMaxKeptFiles = 32;
+struct KeptDocument {
+  std::string text;
+  std::shared_ptr<const json> doc;
+};
+std::mutex keptMutex;
+std::map<std::string, KeptDocument>& keptDocuments() {
+  static std::map<std::string, KeptDocument> kept;
+  return kept;
+}
+
+std::shared_ptr<const json> parsedFile(const std::string& file, const std::string& text, std::string& why) {
+  {
+    std::lock_guard lock(keptMutex);
+    auto& kept = keptDocuments();
+    if (auto it = kept.find(file); it != kept.end() && it->second.text == text) return it->second.doc;
+  }
+  auto doc = std::make_shared<json>();
+  if (!parseJson(text, *doc, why)) return nullptr;
+  if (text.size() <= kMaxKeptText) {
+    std::lock_guard lock(keptMutex);
+    auto& kept = keptDocuments();
+    if (kept.size() >= kMaxKeptFiles) kept.clear();
+    kept[file] = {text, doc};
+  }
+  return doc;
+}
+
+// Whether an art file keeps to the caps ("" or why not), once per file.
+std::string artVerdict(const std::string& file) {
+  static std::mutex m;
+  static std::map<std::string, std::string> verdicts;
+  {
+    std::lock_guard lock(m);
+    if (auto it = verdicts.find(file); it != verdicts.end()) return it->second;
+  }
+  std::string why = checkArtFile(file);  // reads the file: outside the lock
+  std::lock_guard lock(m);
+  return verdicts.emplace(file, std::move(why)).first->second;
+}
+
 // The art an object names: a file that is missing or past the art caps is
 // reported once, naming the object that wants it, in every mode (the
 // renderer, when there is one, then draws a placeholder without a word more).
 void checkArt(Engine& engine, LoadContext& ctx, const SceneObject& o, const std::string& art, const std::string& ptr) {
   if (art.empty() || art.rfind("builtin:", 0) == 0) return;
-  static std::mutex m;
-  static std::map<std::string, std::string> verdicts;  // file -> "" or why it is refused
   const std::string file = engine.resolveData("assets/" + art);
-  std::string why = "not found";
-  if (!file.empty()) {
-    std::lock_guard lock(m);
-    auto it = verdicts.find(file);
-    if (it == verdicts.end()) it = verdicts.emplace(file, checkArtFile(file)).first;
-    why = it->second;
-  }
+  const std::string why = file.empty() ? std::string("not found") : artVerdict(file);
   if (why.empty()) return;
   Log::warnOnce("art:" + art, "art \"assets/" + art + "\"" + (file.empty() ? "" : " (" + file + ")") + " for \"" +
                                   o.name() + "\" (" + ctx.file() + ": " + ptr + ") " +
@@ -130,16 +169,17 @@ std::unique_ptr<SceneObject> Builder::prefab(const json& j, const std::string& p
     return nullptr;
   }
   std::string text, why;
-  json doc;
-  if (!readText(file, text, why) || !parseJson(text, doc, why)) {
+  std::shared_ptr<const json> parsed;
+  if (!readText(file, text, why) || !(parsed = parsedFile(file, text, why))) {
     ctx_.error(ptr + "/prefab", "prefab " + rel + ": " + why);
     return nullptr;
   }
-  if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
+  const json& doc = *parsed;
+  if (!doc.is_object() || !doc.contains("object") || !doc.at("object").is_object()) {
     ctx_.error(ptr + "/prefab", "prefab " + rel + " needs an \"object\"");
     return nullptr;
   }
-  json params = doc.contains("params") && doc["params"].is_object() ? doc["params"] : json::object();
+  json params = doc.contains("params") && doc.at("params").is_object() ? doc.at("params") : json::object();
   if (j.contains("params")) {
     if (!j["params"].is_object()) {
       ctx_.error(ptr + "/params", "expected an object, found " + jsonKind(j["params"]));
@@ -147,7 +187,7 @@ std::unique_ptr<SceneObject> Builder::prefab(const json& j, const std::string& p
     }
     for (auto& [k, v] : j["params"].items()) params[k] = v;
   }
-  json root = doc["object"];
+  json root = doc.at("object");
   if (!substitute(root, params, ptr + "/prefab(" + rel + ")/object", ctx_)) return nullptr;
   // The instance's own name, placement and flag win over the prefab's.
   for (const char* key : {"name", "position", "rotation", "scale", "active"})
@@ -463,25 +503,21 @@ void LoadContext::resolveRefs(const std::vector<SceneObject*>& roots) {
 
 // --- Reading files -------------------------------------------------------------------
 
-std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const std::string& text, LoadContext& ctx) {
+namespace {
+
+std::vector<std::unique_ptr<SceneObject>> buildRoots(Engine& engine, const json& doc, LoadContext& ctx) {
   std::vector<std::unique_ptr<SceneObject>> roots;
-  json doc;
-  std::string why;
-  if (!parseJson(text, doc, why)) {
-    ctx.error("", why);
-    return {};
-  }
   if (!doc.is_object()) {
     ctx.error("", "a scene file is a JSON object, found " + jsonKind(doc));
     return {};
   }
-  if (!doc.contains("objects") || !doc["objects"].is_array()) {
+  if (!doc.contains("objects") || !doc.at("objects").is_array()) {
     ctx.error("/objects", "a scene file needs an \"objects\" array");
     return {};
   }
   try {
     Builder b(engine, ctx);
-    const json& objs = doc["objects"];
+    const json& objs = doc.at("objects");
     for (std::size_t i = 0; i < objs.size(); ++i)
       if (auto o = b.object(objs[i], "/objects/" + std::to_string(i), 0)) roots.push_back(std::move(o));
     if (!ctx.ok()) return {};
@@ -496,6 +532,61 @@ std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const st
   return roots;
 }
 
+// Every prefab and art file a parsed document names, warmed (prefab files
+// and their prefabs parsed, art files checked), within a bounded depth.
+void warmNamed(const std::vector<std::string>& dataDirs, const json& j, int depth);
+
+std::string findIn(const std::vector<std::string>& dataDirs, const std::string& relative) {
+  if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string::npos) return {};
+  std::error_code ec;
+  for (const std::string& dir : dataDirs) {
+    const std::filesystem::path p = std::filesystem::path(dir) / relative;
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  }
+  return {};
+}
+
+void warmFile(const std::vector<std::string>& dataDirs, const std::string& file, int depth) {
+  std::string text, why;
+  if (depth > kMaxPrefabDepth || !readText(file, text, why)) return;
+  if (depth == 0) {  // the scene file itself: parsed for what it names, not kept
+    json doc;
+    if (parseJson(text, doc, why)) warmNamed(dataDirs, doc, depth + 1);
+  } else if (auto doc = parsedFile(file, text, why)) {
+    warmNamed(dataDirs, *doc, depth + 1);
+  }
+}
+
+void warmNamed(const std::vector<std::string>& dataDirs, const json& j, int depth) {
+  if (j.is_object()) {
+    for (auto& [key, value] : j.items()) {
+      if (key == "prefab" && value.is_string()) {
+        if (const std::string f = findIn(dataDirs, value.get<std::string>()); !f.empty()) warmFile(dataDirs, f, depth);
+      } else {
+        warmNamed(dataDirs, value, depth);
+      }
+    }
+  } else if (j.is_array()) {
+    for (const json& v : j) warmNamed(dataDirs, v, depth);
+  } else if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s.size() > 4 && s.compare(s.size() - 4, 4, ".svg") == 0 && s.find("${") == std::string::npos)
+      if (const std::string f = findIn(dataDirs, "assets/" + s); !f.empty()) artVerdict(f);
+  }
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const std::string& text, LoadContext& ctx) {
+  json doc;
+  std::string why;
+  if (!parseJson(text, doc, why)) {
+    ctx.error("", why);
+    return {};
+  }
+  return buildRoots(engine, doc, ctx);
+}
+
 std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const std::string& path, LoadContext& ctx) {
   std::string text, why;
   if (!readText(path, text, why)) {
@@ -503,6 +594,11 @@ std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const st
     return {};
   }
   return readSceneJson(engine, text, ctx);
+}
+
+void warmSceneFile(const std::vector<std::string>& dataDirs, const std::string& sceneFile) {
+  const std::string file = std::filesystem::path(sceneFile).is_absolute() ? sceneFile : findIn(dataDirs, sceneFile);
+  if (!file.empty()) warmFile(dataDirs, file, 0);
 }
 
 }  // namespace fizz

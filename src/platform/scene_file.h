@@ -89,6 +89,13 @@ std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const st
 // The same from JSON text (tests).
 std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const std::string& text, LoadContext& ctx);
 
+// Prefab files are kept parsed (by path, with the text they were parsed
+// from, so a changed file is parsed again), and art files checked once.
+// This reads a scene file (a path, or one relative to the data folders),
+// the prefabs it names and the art they all name ahead of a load, so that
+// the load itself reads less; safe on any thread, silent.
+void warmSceneFile(const std::vector<std::string>& dataDirs, const std::string& sceneFile);
+
 // What kind of JSON value this is, for messages ("a text", "an array").
 std::string jsonKind(const nlohmann::json& j);
 

@@ -128,6 +128,28 @@ TEST_F(SceneTest, PrefabInstancesTakeParametersAndLocalReferences) {
   EXPECT_EQ(roots[1]->get<Probe>()->other.get(), roots[1]->findChild("Cap"));
 }
 
+TEST_F(SceneTest, AFileChangedOnDiskIsReadAgainWhetherReadAheadOrNot) {
+  dir.write("scenes/two.json", R"({"objects": [{"name": "A", "children": [{"prefab": "scenes/prefabs/bottle.json"}]}]})");
+  warmSceneFile({dir.str()}, "scenes/two.json");
+  ASSERT_TRUE(engine->loadSceneNow("Two"));
+  EXPECT_NE(engine->find("A/Bottle 1"), nullptr);
+  // The same length, another content: the scene and its prefab both changed.
+  dir.write("scenes/two.json", R"({"objects": [{"name": "B", "children": [{"prefab": "scenes/prefabs/bottle.json"}]}]})");
+  dir.write("scenes/prefabs/bottle.json", R"({"params": {"batch": 1}, "object": {"name": "Flasks ${batch}"}})");
+  ASSERT_TRUE(engine->loadSceneNow("Two"));
+  EXPECT_NE(engine->find("B/Flasks 1"), nullptr);
+  EXPECT_EQ(engine->find("A"), nullptr);
+  // Reading a broken or missing file ahead says nothing; its load says why.
+  Log::take();
+  warmSceneFile({dir.str()}, "scenes/broken.json");
+  warmSceneFile({dir.str()}, "scenes/none.json");
+  EXPECT_TRUE(Log::take().empty());
+  EXPECT_FALSE(engine->loadSceneNow("Broken"));
+  bool named = false;
+  for (auto& l : Log::take()) named |= l.text.find("broken.json: /objects/0/name") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
 TEST_F(SceneTest, AButtonNamesItsTargetsScriptWithoutBecomingAScript) {
   LoadContext ctx(*engine, "t.json");
   auto roots = read(R"({"objects": [{"name": "Play", "components": [

@@ -1,7 +1,9 @@
 // The art caches: pictures follow the size they are drawn at without being
 // made again every frame of a resize or a scale animation; a picture of one
-// colour needs no texture; rasterised pictures kept on disk come back for
-// the same file and width only, and a damaged entry is simply made again.
+// colour needs no texture; a scene arriving draws what is made and waits for
+// nothing, and lets the textures of the scene before go after its load
+// frame; rasterised pictures kept on disk come back for the same file and
+// width only, and a damaged entry is simply made again.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -37,11 +39,12 @@ class ArtCacheTest : public ::testing::Test {
     SDL_FreeSurface(surface_);
   }
   // One frame drawing `art` at `size`; the width of the picture drawn.
-  int frame(const char* art, float size) {
+  int frame(const char* art, float size) { return frame(art, Vec2{size, size}); }
+  int frame(const char* art, Vec2 size) {
     const std::uint32_t id = ArtTable::intern(art);
-    cache_->need(id, {size, size});
+    cache_->need(id, size);
     cache_->finishNeeds();
-    const SvgCache::Picture* p = cache_->picture(id, {size, size});
+    const SvgCache::Picture* p = cache_->picture(id, size);
     cache_->endFrame();
     return p ? p->width : 0;
   }
@@ -87,6 +90,52 @@ TEST_F(ArtCacheTest, APictureOfOneColourServesEverySizeWithoutATexture) {
     EXPECT_EQ(p->color[0], 0) << "black";
     cache_->endFrame();
   }
+  EXPECT_EQ(cache_->pixelCount(), 0u);
+}
+
+TEST_F(ArtCacheTest, ASceneArrivingDrawsWhatIsMadeAndWaitsForNothing) {
+  frame("art/common/fader.svg", 1500);  // the scene before, with its fader
+  const char* art = "art/shell/play_button.svg";
+  const std::uint32_t id = ArtTable::intern(art);
+  cache_->beginScene();
+  cache_->prepare({{art, {300, 300}}});
+  cache_->forgetOtherScenes();
+  cache_->beginArrival();
+  // The fader (one colour, no texture) is kept: drawn from the first frame.
+  const SvgCache::Picture* fader = cache_->picture(ArtTable::intern("art/common/fader.svg"), {1500, 1000});
+  ASSERT_TRUE(fader);
+  EXPECT_TRUE(fader->uniform);
+  EXPECT_EQ(fader->color[3], 255);
+  // The button: its picture, or nothing at all while it is being made (never
+  // the placeholder of missing art).
+  cache_->need(id, {300, 300});
+  cache_->finishNeeds();
+  const SvgCache::Picture* p = cache_->picture(id, {300, 300});
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->placeholder);
+  if (!p->texture) {
+    EXPECT_TRUE(p->uniform && p->color[3] == 0) << "drawn as nothing";
+  }
+  cache_->endFrame();
+  cache_->collect(true);
+  EXPECT_EQ(frame(art, 300), 300);
+  cache_->collect(false);
+  EXPECT_FALSE(cache_->arriving()) << "everything is in";
+  // Out of an arrival a picture never made is waited for, as exact sizes are.
+  EXPECT_EQ(frame("art/ads/ok_button.svg", 200), 200);
+}
+
+TEST_F(ArtCacheTest, TexturesOfTheSceneBeforeGoAfterTheLoadFrameAndCountUntilThen) {
+  const Vec2 view{1500, 1000};
+  ASSERT_EQ(frame("art/shell/background.svg", view), 1500);
+  ASSERT_EQ(frame("art/shell/level_background.svg", view), 1500);
+  const std::size_t held = cache_->pixelCount();
+  ASSERT_GT(held, 0u);
+  cache_->beginScene();
+  cache_->forgetOtherScenes();  // the load frame: nothing destroyed yet
+  EXPECT_EQ(cache_->pictureCount(), 0u);
+  EXPECT_EQ(cache_->pixelCount(), held) << "still held until destroyed";
+  for (int i = 0; i < 2; ++i) cache_->endFrame();  // at least one a frame
   EXPECT_EQ(cache_->pixelCount(), 0u);
 }
 

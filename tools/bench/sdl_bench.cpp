@@ -17,6 +17,7 @@
 //   PeakMemory      peak RSS of one process visiting every scene in the real
 //                   play loop (window, renderer, mixer); goal 80 MB
 // Medians and 99th percentiles are reported as counters (milliseconds).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -193,6 +194,7 @@ void DrawnReplay(benchmark::State& state) {
     std::unique_ptr<fizz::Session> session;
     std::unique_ptr<fizz::Replayer> replayer;
     std::string error;
+    double prepareMs = 0;  // the scene hook's part of the step
     fizz::PlayOptions o = offscreenPlay();
     o.liveInput = false;
     o.frames = 100000000;  // until the recording ends
@@ -200,6 +202,11 @@ void DrawnReplay(benchmark::State& state) {
       session = std::make_unique<fizz::Session>(e);
       replayer = std::make_unique<fizz::Replayer>(*session);
       if (!replayer->open(FIZZ_REPLAY_FILE)) error = replayer->error();
+      e.onSceneLoaded = [&prepareMs, built = e.onSceneLoaded](const std::string& name) {
+        const auto p0 = Clock::now();
+        if (built) built(name);
+        prepareMs += std::chrono::duration<double, std::milli>(Clock::now() - p0).count();
+      };
     };
     double stepMs = 0;
     o.step = [&](fizz::Engine&, float) {
@@ -215,7 +222,14 @@ void DrawnReplay(benchmark::State& state) {
     }
     std::string scene;
     std::uint64_t inScene = 0;
+    // FIZZ_BENCH_FRAMES=1: every slow frame of a scene's first second, taken apart.
+    const bool breakdown = std::getenv("FIZZ_BENCH_FRAMES") != nullptr;
+    // FIZZ_BENCH_SHOTS=folder: the window as shown in the first frames of each scene.
+    const char* shots = std::getenv("FIZZ_BENCH_SHOTS");
+    auto shotFrame = [](std::uint64_t n) { return n == 1 || n == 2 || n == 3 || n == 5 || n == 8 || n == 12 || n == 20 || n == 40; };
     for (;;) {
+      const fizz::SvgCache::TurnStats art0 = loop.presenter().art().turnStats();
+      prepareMs = 0;
       const auto t0 = Clock::now();
       if (!loop.runFrame()) break;
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -223,6 +237,24 @@ void DrawnReplay(benchmark::State& state) {
       if (now != scene) {
         scene = now;
         inScene = 0;
+      }
+      if (shots && shotFrame(inScene + 1)) {  // what the window shows, as presented
+        const std::string file = std::string(shots) + "/" + scene + "-" + std::to_string(loop.engine().scenesLoaded()) +
+                                 "-" + std::to_string(inScene + 1) + ".png";
+        if (SDL_Surface* shown = SDL_GetWindowSurface(loop.window()))
+          if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGBA32, 0)) {
+            std::string why;
+            fizz::savePng(rgba, file, why);
+            SDL_FreeSurface(rgba);
+          }
+      }
+      if (breakdown && ms > 8 && inScene < 60) {
+        const fizz::SvgCache::TurnStats& art = loop.presenter().art().turnStats();
+        std::printf("slow %-18s frame %3llu  %6.2f ms: step %6.2f (scene hook %6.2f), rest %6.2f; "
+                    "textures %3llu in %6.2f ms, waited %6.2f ms, destroyed %5.2f ms\n",
+                    ("\"" + scene + "\"").c_str(), static_cast<unsigned long long>(inScene + 1), ms, stepMs,
+                    prepareMs, ms - stepMs, static_cast<unsigned long long>(art.pictures - art0.pictures),
+                    art.turnMs - art0.turnMs, art.waitMs - art0.waitMs, art.destroyMs - art0.destroyMs);
       }
       Figures& f = scenes[scene];
       f.all.push_back(ms);

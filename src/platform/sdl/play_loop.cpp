@@ -20,6 +20,7 @@
 #include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene_file.h"
 #include "platform/script.h"
 #include "platform/sdl/app_settings.h"
 #include "platform/sdl/art_requests.h"
@@ -48,8 +49,10 @@ PlayLoop::~PlayLoop() {
   if (appSettings_ && window_ && windowedSize_.x > 0)
     appSettings_->setWindowSize(static_cast<int>(windowedSize_.x), static_cast<int>(windowedSize_.y));
   engine_.reset();  // sources release their channels; scripts may touch settings
+  presenter_.reset();  // joins the workers: no clip is being decoded after this
+  for (auto& [name, chunk] : decodedClips_->ready)
+    if (audio_) audio_->adopt(name, chunk);
   audio_.reset();
-  presenter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -139,6 +142,15 @@ bool PlayLoop::start(std::string& error) {
   engine_->onSceneLoaded = [this](const std::string&) { sceneBuilt(); };
   engine_->onSceneRequested = [this](const std::string& name) { sceneRequested(name); };
   if (!loadStartScene(error)) return false;
+  started_ = true;
+  // Every scene of the list read ahead on a worker: its file and prefabs
+  // parsed, its art checked, so a later load only builds.
+  std::vector<std::string> sceneFiles;
+  for (const SceneEntry& s : engine_->sceneList()) sceneFiles.push_back(s.file);
+  presenter_->art().prepareLater([dirs = options_.dataDirs, sceneFiles] {
+    for (const std::string& file : sceneFiles) warmSceneFile(dirs, file);
+    return std::vector<ArtRequest>{};
+  });
   if (options_.afterStart) options_.afterStart(*engine_);
   sceneJustBuilt_ = false;
   lastTicks_ = SDL_GetPerformanceCounter();
@@ -172,26 +184,72 @@ bool PlayLoop::loadStartScene(std::string& error) {
 
 void PlayLoop::sceneBuilt() {
   sceneJustBuilt_ = true;
-  presenter_->prepareScene(sceneArt(*engine_));
+  const std::vector<ArtRequest> art = sceneArt(*engine_);
+  if (!started_) {
+    presenter_->prepareScene(art);  // the start scene is whole in the first frame
+  } else {
+    // Later scenes fade in from black: their pictures come in over the next
+    // frames (SvgCache::beginArrival), the load frame waits for none.
+    SvgCache& cache = presenter_->art();
+    cache.beginScene();
+    cache.prepare(art);
+    cache.forgetOtherScenes();
+    cache.beginArrival();
+    trimAfterArrival_ = true;
+  }
   if (!audio_) return;
-  // Clips of the scene's sources and of the scripts' clip fields load now,
-  // not at their first play.
+  // Clips of the scene's sources and of the scripts' clip fields load ahead
+  // of their first play: the start scene's now, a later scene's on the art
+  // workers (a clip played before it is in loads when it plays).
+  std::vector<std::string> clips;
   engine_->forEachObject([&](SceneObject& o) {
     for (auto& c : o.components()) {
       if (auto* s = dynamic_cast<SoundSource*>(c.get())) {
-        if (s->clip) audio_->preload(s->clip.name);
+        if (s->clip) clips.push_back(s->clip.name);
       } else if (auto* sc = dynamic_cast<Script*>(c.get())) {
         for (const FieldDesc& f : sc->classDesc().fields) {
           if (f.type == FieldType::Clip) {
-            audio_->preload(static_cast<SoundClip*>(f.address(sc))->name);
+            clips.push_back(static_cast<SoundClip*>(f.address(sc))->name);
           } else if (f.type == FieldType::ClipList) {
             for (const SoundClip& clip : *static_cast<std::vector<SoundClip>*>(f.address(sc)))
-              audio_->preload(clip.name);
+              clips.push_back(clip.name);
           }
         }
       }
     }
   });
+  for (std::string& clip : clips) {
+    if (clip.empty() || !loadedClips_.insert(clip).second) continue;
+    if (!started_) {
+      audio_->preload(clip);
+      continue;
+    }
+    presenter_->art().prepareLater([decoded = decodedClips_, clip] {
+      Mix_Chunk* chunk = SdlAudio::decode(clip);
+      std::lock_guard lock(decoded->m);
+      decoded->ready.emplace_back(clip, chunk);
+      return std::vector<ArtRequest>{};
+    });
+  }
+}
+
+// After a scene's load frame: its clips decoded so far kept, and once all
+// its pictures are in, the rasterisers' scratch memory back to the system.
+void PlayLoop::afterSceneLoad() {
+  if (audio_) {
+    std::vector<std::pair<std::string, Mix_Chunk*>> ready;
+    {
+      std::lock_guard lock(decodedClips_->m);
+      ready.swap(decodedClips_->ready);
+    }
+    for (auto& [name, chunk] : ready) audio_->adopt(name, chunk);
+  }
+  if (trimAfterArrival_ && !presenter_->art().arriving()) {
+    trimAfterArrival_ = false;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+  }
 }
 
 void PlayLoop::sceneRequested(const std::string& name) {
@@ -352,6 +410,7 @@ bool PlayLoop::runFrame() {
     return true;
   }
   presenter_->present(engine_->drawList());
+  afterSceneLoad();
   ++framesShown_;
   if (framesShown_ == 1 && options_.offscreen && !options_.quiet) {
     std::printf("%s: first frame presented\n", appIdentity().name.c_str());

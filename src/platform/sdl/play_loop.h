@@ -6,13 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/math.h"
 
+struct Mix_Chunk;
 struct SDL_Renderer;
 struct SDL_Window;
 union SDL_Event;
@@ -90,6 +93,7 @@ class PlayLoop {
   bool loadStartScene(std::string& error);
   void sceneBuilt();
   void sceneRequested(const std::string& name);
+  void afterSceneLoad();
 
   PlayOptions options_;
   std::unique_ptr<SdlSystem> video_, sound_;
@@ -110,6 +114,15 @@ class PlayLoop {
   bool muted_ = false, fullscreen_ = false;
   bool quit_ = false;
   bool sceneJustBuilt_ = false;  // this frame's list shows the scene before
+  bool started_ = false;         // the start scene is loaded
+  bool trimAfterArrival_ = false;
+  // A later scene's clips, decoded on the art workers and handed over here.
+  struct DecodedClips {
+    std::mutex m;
+    std::vector<std::pair<std::string, Mix_Chunk*>> ready;
+  };
+  std::shared_ptr<DecodedClips> decodedClips_ = std::make_shared<DecodedClips>();
+  std::unordered_set<std::string> loadedClips_;  // loaded or on their way
   std::uint64_t framesShown_ = 0;
   std::uint64_t lastTicks_ = 0;
 };

@@ -69,6 +69,21 @@ void SdlAudio::preload(const std::string& clipName) {
   if (open_ && !(info && info->length >= kStreamSeconds)) chunk(clipName);
 }
 
+Mix_Chunk* SdlAudio::decode(const std::string& clipName) {
+  const ClipRegistry::Info* info = ClipRegistry::find(clipName);
+  if (!info || info->length >= kStreamSeconds) return nullptr;
+  return Mix_LoadWAV(info->file.c_str());
+}
+
+void SdlAudio::adopt(const std::string& clipName, Mix_Chunk* chunk) {
+  if (!chunk) return;
+  if (!open_ || chunks_.count(clipName)) {
+    Mix_FreeChunk(chunk);
+    return;
+  }
+  chunks_[clipName] = chunk;
+}
+
 int SdlAudio::streamVolume(float volume) const { return muted_ ? 0 : volumeOf(volume); }
 
 // A long clip goes on the stream. There is one: a newer long clip takes it

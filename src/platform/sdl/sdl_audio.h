@@ -51,6 +51,11 @@ class SdlAudio : public AudioBackend {
 
   // Loads clips ahead of their first play (a scene's sources).
   void preload(const std::string& clipName);
+  // The same off the main thread: decode() on any thread while the mixer is
+  // open (nullptr for a streamed clip or one that cannot be read, which then
+  // loads, or says why, at its first play), adopt() on the main thread.
+  static Mix_Chunk* decode(const std::string& clipName);
+  void adopt(const std::string& clipName, Mix_Chunk* chunk);
   // Channels in use by a source (its own and its one-shots), for tests.
   int channelsOf(const SoundSource& source) const;
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -72,9 +73,27 @@ class SvgCache::Workers {
     work_.notify_one();
   }
   void take(std::vector<Result>& results, std::vector<ArtRequest>& requests) {
+    {
+      std::lock_guard lock(m_);
+      results.swap(results_);
+      requests.swap(requests_);
+      waitingPixels_ = 0;
+    }
+    work_.notify_all();
+  }
+  // Results taken and not yet turned into textures go back, ahead of newer ones.
+  void putBack(std::vector<Result>& results, std::size_t from) {
+    if (from >= results.size()) return;
     std::lock_guard lock(m_);
-    results.swap(results_);
-    requests.swap(requests_);
+    for (std::size_t i = from; i < results.size(); ++i) waitingPixels_ += pixelsOf(results[i]);
+    results_.insert(results_.begin(), std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(from)),
+                    std::make_move_iterator(results.end()));
+    results.resize(from);
+  }
+  // No work queued, running or finished and not yet taken.
+  bool idle() {
+    std::lock_guard lock(m_);
+    return jobs_.empty() && busy_ == 0 && results_.empty() && requests_.empty();
   }
   // Waits for a result or for the end of all work; true when all is done.
   bool waitForResult() {
@@ -110,7 +129,10 @@ class SvgCache::Workers {
   void run() {
     std::unique_lock lock(m_);
     while (true) {
-      work_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+      // Finished pictures wait as surfaces until the main thread turns them
+      // into textures (a few a frame while a scene arrives): past a bound of
+      // those the workers wait too, so memory holds few pictures twice.
+      work_.wait(lock, [&] { return stop_ || (!jobs_.empty() && waitingPixels_ < kMaxWaitingPixels); });
       if (stop_) {
         SDL_TLSCleanup();  // SDL's per-thread error text (not an SDL thread, so not freed for us)
         return;
@@ -132,6 +154,7 @@ class SvgCache::Workers {
       if (job.task) {
         requests_.insert(requests_.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
       } else {
+        waitingPixels_ += pixelsOf(r);
         results_.push_back(std::move(r));
       }
       --busy_;
@@ -144,7 +167,13 @@ class SvgCache::Workers {
   std::deque<Job> jobs_;
   int busy_ = 0;
   bool stop_ = false;
+  static std::size_t pixelsOf(const Result& r) {
+    return r.ready.surface ? static_cast<std::size_t>(r.ready.surface->w) * r.ready.surface->h : 0;
+  }
+  static constexpr std::size_t kMaxWaitingPixels = 2u << 20;
+
   std::vector<Result> results_;
+  std::size_t waitingPixels_ = 0;  // of the finished pictures not yet taken
   std::vector<ArtRequest> requests_;
   RasterCache disk_;
   std::vector<std::thread> threads_;
@@ -170,6 +199,8 @@ SvgCache::SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads)
   placeholder_ = makePicture(placeholder, true);
   ReadyPicture dot = readyForTexture(makeSoftDot(kDotSize));
   dot_ = makePicture(dot, false);
+  notReady_.uniform = true;
+  std::fill(notReady_.color, notReady_.color + 4, 0);
 }
 
 SvgCache::~SvgCache() {
@@ -177,6 +208,7 @@ SvgCache::~SvgCache() {
   for (SDL_PixelFormat* f : pinnedFormats_) SDL_FreeFormat(f);
   for (auto& s : slots_)
     for (auto& sized : s.sizes) destroy(sized);
+  for (Picture& p : doomed_) releasePicture(p);
   releasePicture(placeholder_);
   releasePicture(dot_);
 }
@@ -329,7 +361,7 @@ void SvgCache::need(std::uint32_t artId, Vec2 pixelSize) {
   Sized* best = nearest(s, width);
   if (!best || exact_) {
     queue(artId, s, width);
-    mustWait_ = true;
+    if (exact_ || !arriving()) mustWait_ = true;  // arriving: left out until it is made
   } else if (best->width < width * kOutgrown || steady(s, width)) {
     queue(artId, s, width);
   }
@@ -352,7 +384,7 @@ const SvgCache::Picture* SvgCache::picture(std::uint32_t artId, Vec2 pixelSize) 
   const int width = rasterWidth(s.natural, pixelSize);
   Sized* best = near(s, width);
   if (!best) best = nearest(s, width);
-  if (!best) return &placeholder_;  // never made (SDL could not make a texture)
+  if (!best) return s.pending.empty() ? &placeholder_ : &notReady_;  // never made (no texture), or still coming
   best->lastUsed = frame_;
   return &best->picture;
 }
@@ -409,11 +441,25 @@ void SvgCache::adopt(const std::string& path, int width, ReadyPicture& ready, co
 void SvgCache::collect(bool wait) {
   std::vector<Workers::Result> results;
   std::vector<ArtRequest> requests;
+  using Clock = std::chrono::steady_clock;
+  auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+  const auto start = Clock::now();
   while (true) {
+    const auto w0 = Clock::now();
     const bool done = wait ? workers_->waitForResult() : false;
+    if (wait) turnStats_.waitMs += msSince(w0);
     workers_->take(results, requests);
-    for (auto& r : results) adopt(r.path, r.width, r.ready, r.why);
+    const auto t0 = Clock::now();
+    std::size_t turned = 0;
+    while (turned < results.size() && (wait || turned == 0 || msSince(start) < kTurnBudgetMs)) {
+      Workers::Result& r = results[turned++];
+      adopt(r.path, r.width, r.ready, r.why);
+    }
+    workers_->putBack(results, turned);
+    if (turned) turnStats_.turnMs += msSince(t0);
+    turnStats_.pictures += turned;
     results.clear();
+    if (!wait && arriving() && requests.empty() && workers_->idle()) arrivalUntil_ = 0;  // all in
     if (!requests.empty()) {
       prepare(requests);
       requests.clear();
@@ -436,7 +482,32 @@ void SvgCache::forget(Pred pred) {
 void SvgCache::beginScene() { ++scene_; }
 
 void SvgCache::forgetOtherScenes() {
-  forget([&](const Sized& sized) { return sized.scene != scene_; });
+  // A picture of one colour holds no texture: kept (the fader is drawn
+  // from the first frame of every scene, before the scene's art is in).
+  for (auto& s : slots_)
+    std::erase_if(s.sizes, [&](Sized& sized) {
+      if (sized.scene == scene_ || sized.picture.uniform) return false;
+      letGo(sized);
+      return true;
+    });
+}
+
+// --- Textures let go ------------------------------------------------------------
+
+void SvgCache::letGo(Sized& sized) {
+  if (sized.picture.drawable()) doomed_.push_back(std::move(sized.picture));
+  sized.picture = {};
+}
+
+void SvgCache::destroySome() {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  std::size_t n = 0;
+  while (n < doomed_.size() &&
+         (n == 0 || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kDestroyBudgetMs))
+    releasePicture(doomed_[n++]);
+  doomed_.erase(doomed_.begin(), doomed_.begin() + static_cast<std::ptrdiff_t>(n));
+  if (n) turnStats_.destroyMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void SvgCache::forgetUndrawn() {
@@ -444,6 +515,7 @@ void SvgCache::forgetUndrawn() {
 }
 
 void SvgCache::endFrame() {
+  destroySome();
   ++frame_;
   if (frame_ % kTrimEvery) return;
   for (auto& s : slots_) {
@@ -468,6 +540,7 @@ std::size_t SvgCache::pictureCount() const {
 
 std::size_t SvgCache::pixelCount() const {
   std::size_t n = 0;
+  for (const Picture& p : doomed_) n += static_cast<std::size_t>(p.width) * p.height;
   for (auto& s : slots_)
     for (auto& sized : s.sizes)
       if (sized.picture.drawable()) n += static_cast<std::size_t>(sized.picture.width) * sized.picture.height;

@@ -100,6 +100,31 @@ class SvgCache {
   std::size_t pictureCount() const;
   std::size_t pixelCount() const;  // of every picture held (memory estimate)
 
+  // --- A scene arriving. After a load its pictures come in over the next
+  // frames instead of being waited for in the load frame (the scene fades
+  // in from black meanwhile): until they are all in, or for at most
+  // kArrivalFrames, art whose picture is still being made is left out of
+  // the frame, not waited for (exact sizes still wait). Finished pictures
+  // are turned into textures for at most kTurnBudgetMs of a frame, the rest
+  // in the frames after (always at least one a frame).
+  static constexpr std::uint64_t kArrivalFrames = 30;
+  static constexpr double kTurnBudgetMs = 2.0;
+  void beginArrival() { arrivalUntil_ = frame_ + kArrivalFrames; }
+  bool arriving() const { return frame_ < arrivalUntil_; }
+  // Textures of the scenes before are not destroyed in the load frame but a
+  // few a frame after it (kDestroyBudgetMs, at least one): giving a large
+  // picture's memory back to the system takes a millisecond or two.
+  static constexpr double kDestroyBudgetMs = 1.0;
+
+  // --- Turning finished pictures into textures: running totals (benchmarks).
+  struct TurnStats {
+    std::uint64_t pictures = 0;  // textures made from finished pictures
+    double turnMs = 0;           // spent making them
+    double waitMs = 0;           // spent waiting for the workers
+    double destroyMs = 0;        // spent destroying textures let go
+  };
+  const TurnStats& turnStats() const { return turnStats_; }
+
  private:
   struct Sized {
     int width = 0;
@@ -150,6 +175,12 @@ class SvgCache {
   bool mustWait_ = false;
   std::uint64_t frame_ = 1;
   std::uint64_t scene_ = 1;
+  std::uint64_t arrivalUntil_ = 0;  // the frame the current scene's arrival ends at the latest
+  Picture notReady_{};              // drawn for art whose picture is still being made: nothing
+  std::vector<Picture> doomed_;  // let go (textures or pixels), to destroy a few a frame
+  void letGo(Sized& sized);
+  void destroySome();
+  TurnStats turnStats_;
 };
 
 }  // namespace fizz
