@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ class SteadyFrame : public GameTest {
     return found;
   }
 };
+
+// The guard itself: a counter that missed allocations would pass every test below.
+TEST(AllocationCounter, SeesEveryFormOfNew) {
+  const std::uint64_t before = allocations();
+  std::vector<int> v;
+  v.reserve(100);                            // operator new
+  auto one = std::make_unique<double>(1.0);  // operator new, one object
+  auto many = std::make_unique<char[]>(64);  // operator new[]
+  struct alignas(64) Wide {
+    char bytes[64];
+  };
+  auto wide = std::make_unique<Wide>();  // aligned operator new
+  EXPECT_EQ(allocations() - before, 4u);
+}
 
 TEST_F(SteadyFrame, EveryScenesIdleFramesAllocateNothingOnceSettled) {
   std::vector<std::string> names;
