@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "automation/ads_command.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
 #include "platform/settings.h"
@@ -175,6 +176,7 @@ std::string applyOp(Engine& engine, const json& op) {
     return {};
   }
   if (kind == "set") return setState(engine, op);
+  if (kind == "ads") return applyAdsOp(engine, op);
   if (kind == "call") return call(engine, op);
   if (kind == "setpref") {
     std::string key;

@@ -1,6 +1,6 @@
 // The operations by which automation changes the game outside its input:
 // scene loads, a new process, the generator's seed, class-level state,
-// script calls, settings and the window size. Each is a small JSON object
+// script calls, settings, the window size and the ad network stand-in. Each is a small JSON object
 // ({"op": "set", "class": ..}) so that the driver applies it and a recording
 // keeps it in one form, and a replay applies it again the same way.
 #pragma once
@@ -23,6 +23,7 @@ namespace fizz {
 //   {"op":"call","path":P,"script":C,"method":M,"arg":A}   (arg optional)
 //   {"op":"setpref","key":K,"value":V}   {"op":"delpref","key":K}
 //   {"op":"window","size":[w,h]}
+//   {"op":"ads", one of "set","close","testPanel","gate"}   (automation/ads_command.h)
 std::string applyOp(Engine& engine, const nlohmann::json& op);
 
 // Class-level state by class and field name, as JSON (references as object

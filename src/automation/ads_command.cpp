@@ -2,7 +2,8 @@
 // "close" presses a shown ad's close button, "testPanel" shows the ad test
 // panel of the main menu, "gate" passes or cancels an open parent gate (tests).
 // Configuration is checked key by key; nothing is
-// applied from a request with a fault.
+// applied from a request with a fault. Every change is an "ads" operation
+// of the session, so recordings keep it and replays repeat it.
 #include "automation/ads_command.h"
 
 #include <cmath>
@@ -150,42 +151,64 @@ json adsStatus(Engine& engine) {
           {"facade", facade}};
 }
 
+namespace {
+// Each part of an "ads" request is one operation, so a recording keeps it
+// and a replay repeats it (the network's settings, a close, the test panel
+// and the gate change the game).
+json adsOp(const char* key, const json& value) { return {{"op", "ads"}, {key, value}}; }
+}  // namespace
+
+std::string applyAdsOp(Engine& e, const json& op) {
+  if (op.size() != 2) return "an ads operation has one of \"set\", \"close\", \"testPanel\" or \"gate\"";
+  AdNetwork& net = AdNetwork::of(e);
+  if (auto it = op.find("set"); it != op.end()) {
+    AdNetworkConfig c = net.config();
+    std::string error;
+    if (!adsConfigFromJson(*it, c, error)) return error;
+    if (std::string problems = fixAdNetworkConfig(c); !problems.empty()) return problems;
+    net.configure(c);
+    return {};
+  }
+  if (auto it = op.find("close"); it != op.end()) {
+    if (*it != true) return "\"close\" must be true";
+    if (!net.close()) return net.showing().empty() ? "no ad is shown" : "the close button does not work yet";
+    return {};
+  }
+  if (auto it = op.find("testPanel"); it != op.end()) {
+    if (!it->is_boolean()) return "\"testPanel\" must be true or false";
+    SceneObject* panel = e.findPath("Ads Test Panel");
+    if (!panel) return "this scene has no \"Ads Test Panel\"";
+    panel->setActive(it->get<bool>());
+    return {};
+  }
+  if (auto it = op.find("gate"); it != op.end()) {
+    // Passes or cancels an open parent gate as a grown-up would: for tests only.
+    if (!it->is_string() || (*it != "pass" && *it != "cancel")) return "\"gate\" must be \"pass\" or \"cancel\"";
+    ParentGate* g = ParentGate::instance.get();
+    if (!g || !g->isOpen()) return "no parent gate is open";
+    if (*it == "pass")
+      g->passForTests();
+    else
+      g->cancelForTests();
+    return {};
+  }
+  return "an ads operation has one of \"set\", \"close\", \"testPanel\" or \"gate\"";
+}
+
 void addAdsCommand(Driver& driver) {
-  Engine& e = driver.engine();
-  driver.addCommand("ads", [&e](const json& r) {
+  driver.addCommand("ads", [&driver](const json& r) {
     for (auto it = r.begin(); it != r.end(); ++it)
       if (it.key() != "cmd" && it.key() != "set" && it.key() != "close" && it.key() != "testPanel" &&
           it.key() != "gate")
         throw CommandError{"unknown key \"" + it.key() + "\" (set, close, testPanel, gate)"};
-    AdNetwork& net = AdNetwork::of(e);
-    if (r.contains("set")) {
-      AdNetworkConfig c = net.config();
-      std::string error;
-      if (!adsConfigFromJson(r["set"], c, error)) throw CommandError{error};
-      if (std::string problems = fixAdNetworkConfig(c); !problems.empty()) throw CommandError{problems};
-      net.configure(c);
-    }
-    if (r.value("close", false) && !net.close())
-      throw CommandError{net.showing().empty() ? "no ad is shown" : "the close button does not work yet"};
-    if (r.contains("testPanel")) {
-      if (!r["testPanel"].is_boolean()) throw CommandError{"\"testPanel\" must be true or false"};
-      SceneObject* panel = e.findPath("Ads Test Panel");
-      if (!panel) throw CommandError{"this scene has no \"Ads Test Panel\""};
-      panel->setActive(r["testPanel"].get<bool>());
-    }
-    if (r.contains("gate")) {
-      // Passes or cancels an open parent gate as a grown-up would: for tests only.
-      ParentGate* g = ParentGate::instance.get();
-      const json& v = r["gate"];
-      if (!v.is_string() || (v != "pass" && v != "cancel"))
-        throw CommandError{"\"gate\" must be \"pass\" or \"cancel\""};
-      if (!g || !g->isOpen()) throw CommandError{"no parent gate is open"};
-      if (v == "pass")
-        g->passForTests();
-      else
-        g->cancelForTests();
-    }
-    return adsStatus(e);
+    auto apply = [&driver](const json& op) {
+      if (std::string why = driver.session().apply(op); !why.empty()) throw CommandError{why};
+    };
+    if (r.contains("set")) apply(adsOp("set", r["set"]));
+    if (r.value("close", false)) apply(adsOp("close", true));
+    if (r.contains("testPanel")) apply(adsOp("testPanel", r["testPanel"]));
+    if (r.contains("gate")) apply(adsOp("gate", r["gate"]));
+    return adsStatus(driver.engine());
   });
 }
 

@@ -15,6 +15,10 @@ class Engine;
 
 // Registers "ads" on a driver (docs/driver.md).
 void addAdsCommand(Driver& driver);
+// The "ads" operation (automation/actions.h): exactly one of
+// {"set":{K:V}}, {"close":true}, {"testPanel":B}, {"gate":"pass"|"cancel"}
+// beside "op". "" when done, else what is wrong (nothing changed then).
+std::string applyAdsOp(Engine& engine, const nlohmann::json& op);
 // Applies the keys of a JSON object to a configuration; false with the
 // first unknown key or wrong value named.
 bool adsConfigFromJson(const nlohmann::json& j, AdNetworkConfig& config, std::string& error);

@@ -1,14 +1,19 @@
 // The driver's "ads" command and the --ads option: settings checked before
 // anything is applied, the status it replies, closing a shown ad, the test
-// panel and the parent gate.
+// panel and the parent gate, recorded and replayed like any other change.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "ads/ParentGate.h"
 #include "ads_support.h"
 #include "automation/ads_command.h"
 #include "automation/driver.h"
+#include "automation/recorder.h"
+#include "automation/state_hash.h"
 
 namespace fizz::test {
 namespace {
@@ -103,6 +108,48 @@ TEST_F(DriverAds, StatusCloseTestPanelAndGate) {
   send({{"cmd", "ads"}, {"gate", "pass"}});
   EXPECT_TRUE(passed);
   EXPECT_TRUE(send({{"cmd", "ads"}, {"gate", "pass"}}).contains("error")) << "no gate open";
+}
+
+TEST_F(DriverAds, ChangesMadeByTheCommandAreRecordedAndReplayed) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("fizz-ads-replay-" + std::to_string(::getpid()) + ".jsonl");
+  std::string error;
+  ASSERT_TRUE(driver_->session().startRecording(file.string(), error)) << error;
+  for (const json& request : {
+           json{{"cmd", "load"}, {"scene", "Main Menu"}},
+           json{{"cmd", "ads"}, {"set", {{"fillRate", 0.25}, {"loadSeconds", 3}}}},
+           json{{"cmd", "ads"}, {"testPanel", true}},
+           json{{"cmd", "call"}, {"path", "Consent"}, {"script", "ConcentAndPolicy"}, {"method", "ShowPrivacy"}},
+           json{{"cmd", "step"}, {"frames", 3}},
+           json{{"cmd", "ads"}, {"gate", "pass"}},
+           json{{"cmd", "step"}, {"frames", 5}},
+       })
+    ASSERT_FALSE(send(request).contains("error")) << request.dump();
+  // A refused change is neither applied nor recorded.
+  EXPECT_TRUE(send({{"cmd", "ads"}, {"set", {{"fillRate", 2}}}}).contains("error"));
+  ASSERT_TRUE(need("Prompts/Privacy Panel").activeSelf()) << "the gate passed opens the privacy panel";
+  const std::string recordedHash = hashText(stateHash(e()));
+  driver_->session().stopRecording();
+
+  int adsEntries = 0;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (json entry = json::parse(line); entry.contains("op") && entry["op"]["op"] == "ads") ++adsEntries;
+  EXPECT_EQ(adsEntries, 3);
+
+  net().configure(AdNetworkConfig{});  // the network as a new run starts it
+  Session replay(e());
+  Replayer r(replay);
+  ASSERT_TRUE(r.open(file.string())) << r.error();
+  while (r.stepFrame()) {
+  }
+  EXPECT_TRUE(r.error().empty()) << r.error();
+  EXPECT_EQ(net().config().fillRate, 0.25f);
+  EXPECT_EQ(net().config().loadSeconds, 3.0f);
+  EXPECT_TRUE(need("Ads Test Panel").activeSelf());
+  EXPECT_TRUE(need("Prompts/Privacy Panel").activeSelf());
+  EXPECT_EQ(hashText(stateHash(e())), recordedHash);
+  std::filesystem::remove(file);
 }
 
 }  // namespace
