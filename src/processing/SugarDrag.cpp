@@ -17,7 +17,7 @@ void SugarDrag::describe(ClassBuilder<SugarDrag>& c) {
   c.field("stop", &SugarDrag::stop);
   c.field("sugar", &SugarDrag::sugar);
   c.field("mixer", &SugarDrag::mixer);
-  c.field("audioSource", &SugarDrag::audioSource);
+  c.field("pourSound", &SugarDrag::pourSound);
   c.field("appreciate", &SugarDrag::appreciate);
 }
 
@@ -42,10 +42,10 @@ void SugarDrag::touch(Collider& other) {
   sugar::pour(*this, *spoon,
               {
                   [this] {
-                    if (SoundSource* a = audioSource.get()) a->play();
+                    if (SoundSource* a = pourSound.get()) a->play();
                   },
                   [this] {
-                    if (SoundSource* a = audioSource.get()) a->stop();
+                    if (SoundSource* a = pourSound.get()) a->stop();
                   },
                   [this, touched] {
                     if (SoundSource* a = appreciate.get()) a->play();

@@ -18,7 +18,7 @@ class SugarDrag : public station::Draggable {
   bool stop = false;
   Handle<SceneObject> sugar;  // the spoon that performs the pour
   Handle<SceneObject> mixer;  // opened at the pour's end
-  Handle<SoundSource> audioSource;
+  Handle<SoundSource> pourSound;
   Handle<SoundSource> appreciate;
 
   SugarDrag() : Draggable({.raise = false, .carryHint = kOverTank}) {}
