@@ -180,13 +180,11 @@ void startShow(WebGame& g) {
   }
 }
 
-std::string readFile(const char* path) {
-  std::string text;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return text;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  std::fclose(f);
+// A recording the page wrote itself ("" when there is none yet).
+std::string readRecording(const char* path) {
+  constexpr std::size_t kMaxRecordingBytes = 64u << 20;  // a whole game is about 0.2 MB
+  std::string text, why;
+  if (!readTextFile(path, text, why, kMaxRecordingBytes)) text.clear();
   return text;
 }
 
@@ -287,7 +285,7 @@ EMSCRIPTEN_KEEPALIVE void fizz_web_digit(int digit) {
 EMSCRIPTEN_KEEPALIVE const char* fizz_web_recording(int which) {
   static std::string text;
   if (which == 1 && fizz::game && fizz::game->touchSession) fizz::game->touchSession->stopRecording();
-  text = fizz::readFile(which == 1 ? fizz::kTouchFile : fizz::kShowFile);
+  text = fizz::readRecording(which == 1 ? fizz::kTouchFile : fizz::kShowFile);
   return text.c_str();
 }
 

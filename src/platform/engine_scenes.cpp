@@ -48,15 +48,17 @@ bool safeRelative(std::string_view rel) {
 
 // --- Data --------------------------------------------------------------------
 
-std::string Engine::resolveData(std::string_view relative) const {
+std::string resolveDataIn(const std::vector<std::string>& dataDirs, std::string_view relative) {
   if (!safeRelative(relative)) return {};
   std::error_code ec;
-  for (const std::string& dir : config_.dataDirs) {
+  for (const std::string& dir : dataDirs) {
     std::filesystem::path p = std::filesystem::path(dir) / std::string(relative);
     if (std::filesystem::is_regular_file(p, ec)) return p.string();
   }
   return {};
 }
+
+std::string Engine::resolveData(std::string_view relative) const { return resolveDataIn(config_.dataDirs, relative); }
 
 bool Engine::loadProject() {
   const std::string file = resolveData("scenes/project.json");

@@ -503,10 +503,14 @@ void LoadContext::resolveRefs(const std::vector<SceneObject*>& roots) {
 
 // --- Reading files -------------------------------------------------------------------
 
-namespace {
-
-std::vector<std::unique_ptr<SceneObject>> buildRoots(Engine& engine, const json& doc, LoadContext& ctx) {
+std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const std::string& text, LoadContext& ctx) {
   std::vector<std::unique_ptr<SceneObject>> roots;
+  json doc;
+  std::string why;
+  if (!parseJson(text, doc, why)) {
+    ctx.error("", why);
+    return {};
+  }
   if (!doc.is_object()) {
     ctx.error("", "a scene file is a JSON object, found " + jsonKind(doc));
     return {};
@@ -532,19 +536,11 @@ std::vector<std::unique_ptr<SceneObject>> buildRoots(Engine& engine, const json&
   return roots;
 }
 
+namespace {
+
 // Every prefab and art file a parsed document names, warmed (prefab files
 // and their prefabs parsed, art files checked), within a bounded depth.
 void warmNamed(const std::vector<std::string>& dataDirs, const json& j, int depth);
-
-std::string findIn(const std::vector<std::string>& dataDirs, const std::string& relative) {
-  if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string::npos) return {};
-  std::error_code ec;
-  for (const std::string& dir : dataDirs) {
-    const std::filesystem::path p = std::filesystem::path(dir) / relative;
-    if (std::filesystem::is_regular_file(p, ec)) return p.string();
-  }
-  return {};
-}
 
 void warmFile(const std::vector<std::string>& dataDirs, const std::string& file, int depth) {
   std::string text, why;
@@ -561,7 +557,7 @@ void warmNamed(const std::vector<std::string>& dataDirs, const json& j, int dept
   if (j.is_object()) {
     for (auto& [key, value] : j.items()) {
       if (key == "prefab" && value.is_string()) {
-        if (const std::string f = findIn(dataDirs, value.get<std::string>()); !f.empty()) warmFile(dataDirs, f, depth);
+        if (const std::string f = resolveDataIn(dataDirs, value.get<std::string>()); !f.empty()) warmFile(dataDirs, f, depth);
       } else {
         warmNamed(dataDirs, value, depth);
       }
@@ -571,21 +567,11 @@ void warmNamed(const std::vector<std::string>& dataDirs, const json& j, int dept
   } else if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
     if (s.size() > 4 && s.compare(s.size() - 4, 4, ".svg") == 0 && s.find("${") == std::string::npos)
-      if (const std::string f = findIn(dataDirs, "assets/" + s); !f.empty()) artVerdict(f);
+      if (const std::string f = resolveDataIn(dataDirs, "assets/" + s); !f.empty()) artVerdict(f);
   }
 }
 
 }  // namespace
-
-std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const std::string& text, LoadContext& ctx) {
-  json doc;
-  std::string why;
-  if (!parseJson(text, doc, why)) {
-    ctx.error("", why);
-    return {};
-  }
-  return buildRoots(engine, doc, ctx);
-}
 
 std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const std::string& path, LoadContext& ctx) {
   std::string text, why;
@@ -597,7 +583,7 @@ std::vector<std::unique_ptr<SceneObject>> readSceneFile(Engine& engine, const st
 }
 
 void warmSceneFile(const std::vector<std::string>& dataDirs, const std::string& sceneFile) {
-  const std::string file = std::filesystem::path(sceneFile).is_absolute() ? sceneFile : findIn(dataDirs, sceneFile);
+  const std::string file = std::filesystem::path(sceneFile).is_absolute() ? sceneFile : resolveDataIn(dataDirs, sceneFile);
   if (!file.empty()) warmFile(dataDirs, file, 0);
 }
 

@@ -96,6 +96,10 @@ std::vector<std::unique_ptr<SceneObject>> readSceneJson(Engine& engine, const st
 // the load itself reads less; safe on any thread, silent.
 void warmSceneFile(const std::vector<std::string>& dataDirs, const std::string& sceneFile);
 
+// The first data folder's file at a relative path (no ".." part, not
+// absolute), or "": Engine::resolveData without an engine, for workers.
+std::string resolveDataIn(const std::vector<std::string>& dataDirs, std::string_view relative);
+
 // What kind of JSON value this is, for messages ("a text", "an array").
 std::string jsonKind(const nlohmann::json& j);
 

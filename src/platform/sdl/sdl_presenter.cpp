@@ -27,6 +27,19 @@ Uint8 channel(float v) {
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
+// The part of a w x h picture an item's u and v pick, on whole pixels and at
+// least one pixel. Picture rows run top down; v runs bottom up.
+SDL_Rect pictureRect(const DrawItem& item, int w, int h) {
+  const float u0 = item.uv0.x, u1 = item.uv1.x, v0 = item.uv0.y, v1 = item.uv1.y;
+  const float tw = static_cast<float>(w), th = static_cast<float>(h);
+  SDL_Rect r;
+  r.x = std::clamp(static_cast<int>(std::lround(std::min(u0, u1) * tw)), 0, w - 1);
+  r.y = std::clamp(static_cast<int>(std::lround((1 - std::max(v0, v1)) * th)), 0, h - 1);
+  r.w = std::clamp(static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)), 1, w - r.x);
+  r.h = std::clamp(static_cast<int>(std::lround(std::fabs(v1 - v0) * th)), 1, h - r.y);
+  return r;
+}
+
 void outputSize(SDL_Renderer* r, int& w, int& h) {
   w = h = 0;
   if (SDL_Texture* t = SDL_GetRenderTarget(r))
@@ -220,22 +233,13 @@ void SdlPresenter::drawQuad(const DrawItem& item, float H) {
 
   const float u0 = item.uv0.x, u1 = item.uv1.x, v0 = item.uv0.y, v1 = item.uv1.y;
   if (axisAligned) {
-    const float tw = static_cast<float>(pic->width), th = static_cast<float>(pic->height);
     SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
                   std::fabs(p[3].y - p[0].y)};
     if (dst.w <= 0 || dst.h <= 0) return;
     int flip = SDL_FLIP_NONE;
     if ((p[1].x < p[0].x) != (u0 > u1)) flip |= SDL_FLIP_HORIZONTAL;
     if ((p[3].y > p[0].y) != (v0 > v1)) flip |= SDL_FLIP_VERTICAL;
-    // Texture rows run top down; v runs bottom up.
-    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
-                 static_cast<int>(std::lround((1 - std::max(v0, v1)) * th)),
-                 static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
-                 static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
-    src.x = std::clamp(src.x, 0, pic->width - 1);
-    src.y = std::clamp(src.y, 0, pic->height - 1);
-    src.w = std::clamp(src.w, 1, pic->width - src.x);
-    src.h = std::clamp(src.h, 1, pic->height - src.y);
+    const SDL_Rect src = pictureRect(item, pic->width, pic->height);
     // Made at the size it is drawn: copy it one to one, on whole pixels.
     if (std::fabs(dst.w - src.w) <= 1.01f && std::fabs(dst.h - src.h) <= 1.01f) {
       dst.x = std::round(dst.x);
@@ -320,13 +324,8 @@ void SdlPresenter::drawPixels(const DrawItem& item, const SvgCache::Picture& pic
   if (axisAligned) {
     const float left = std::min(q[0].x, q[1].x), top = std::min(q[0].y, q[3].y);
     const float w = std::fabs(q[1].x - q[0].x), h = std::fabs(q[3].y - q[0].y);
-    // Texture rows run top down; v runs bottom up.
-    int srcX = static_cast<int>(std::lround(std::min(u0, u1) * tw));
-    int srcY = static_cast<int>(std::lround((1 - std::max(v0, v1)) * th));
-    srcX = std::clamp(srcX, 0, s->w - 1);
-    srcY = std::clamp(srcY, 0, s->h - 1);
-    const int srcW = std::clamp(static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)), 1, s->w - srcX);
-    const int srcH = std::clamp(static_cast<int>(std::lround(std::fabs(v1 - v0) * th)), 1, s->h - srcY);
+    const SDL_Rect src = pictureRect(item, s->w, s->h);
+    const int srcX = src.x, srcY = src.y, srcW = src.w, srcH = src.h;
     // Whole pixels as the renderer takes them (cut, not rounded).
     int dx = static_cast<int>(left), dy = static_cast<int>(top), dw = static_cast<int>(w), dh = static_cast<int>(h);
     if (std::fabs(w - srcW) <= 1.01f && std::fabs(h - srcH) <= 1.01f) {

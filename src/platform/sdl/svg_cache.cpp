@@ -29,6 +29,9 @@ constexpr int kPlaceholderSize = 64;
 constexpr std::uint64_t kTrimEvery = 120;      // frames between trims
 constexpr std::uint64_t kOutgrownAfter = 120;  // frames a size unused while another is drawn
 constexpr std::uint64_t kForgetAfter = 3600;   // frames any picture may go unused
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 }  // namespace
 
 // --- Workers ---------------------------------------------------------------
@@ -195,10 +198,7 @@ SvgCache::SvgCache(SDL_Renderer* renderer, Resolver resolve, int workerThreads)
     RasterCache().prune();
     return std::vector<ArtRequest>{};
   });
-  ReadyPicture placeholder = readyForTexture(makePlaceholder(kPlaceholderSize));
-  placeholder_ = makePicture(placeholder, true);
-  ReadyPicture dot = readyForTexture(makeSoftDot(kDotSize));
-  dot_ = makePicture(dot, false);
+  makeBuiltins();
   notReady_.uniform = true;
   std::fill(notReady_.color, notReady_.color + 4, 0);
 }
@@ -217,6 +217,11 @@ void SvgCache::setOwnPixels(bool own) {
   if (own == ownPixels_) return;
   ownPixels_ = own;
   forget([](const Sized&) { return true; });  // made the other way
+  makeBuiltins();
+}
+
+// The placeholder and the soft dot, made (again) the way pictures are kept now.
+void SvgCache::makeBuiltins() {
   releasePicture(placeholder_);
   releasePicture(dot_);
   ReadyPicture placeholder = readyForTexture(makePlaceholder(kPlaceholderSize));
@@ -441,8 +446,6 @@ void SvgCache::adopt(const std::string& path, int width, ReadyPicture& ready, co
 void SvgCache::collect(bool wait) {
   std::vector<Workers::Result> results;
   std::vector<ArtRequest> requests;
-  using Clock = std::chrono::steady_clock;
-  auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const auto start = Clock::now();
   while (true) {
     const auto w0 = Clock::now();
@@ -500,14 +503,11 @@ void SvgCache::letGo(Sized& sized) {
 }
 
 void SvgCache::destroySome() {
-  using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   std::size_t n = 0;
-  while (n < doomed_.size() &&
-         (n == 0 || std::chrono::duration<double, std::milli>(Clock::now() - start).count() < kDestroyBudgetMs))
-    releasePicture(doomed_[n++]);
+  while (n < doomed_.size() && (n == 0 || msSince(start) < kDestroyBudgetMs)) releasePicture(doomed_[n++]);
   doomed_.erase(doomed_.begin(), doomed_.begin() + static_cast<std::ptrdiff_t>(n));
-  if (n) turnStats_.destroyMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (n) turnStats_.destroyMs += msSince(start);
 }
 
 void SvgCache::forgetUndrawn() {

@@ -159,6 +159,7 @@ class SvgCache {
   Picture makePicture(ReadyPicture& ready, bool placeholder);
   void destroy(Sized& sized);
   void releasePicture(Picture& p);
+  void makeBuiltins();
   bool keepPixels(Picture& p, ReadyPicture& ready);
   template <class Pred>
   void forget(Pred pred);
