@@ -7,5 +7,10 @@ if(TARGET fizz_sdl AND TARGET fizzworks)
   target_compile_definitions(fizz_sdl_bench PRIVATE FIZZ_APP_EXE="$<TARGET_FILE:fizzworks>"
     FIZZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FIZZ_BINARY_DIR="${PROJECT_BINARY_DIR}"
     FIZZ_REPLAY_FILE="${FIZZ_PLAYTHROUGH}")
-  add_dependencies(fizz_sdl_bench fizzworks fizz_sounds fizz_playthrough)
+  add_dependencies(fizz_sdl_bench fizzworks fizz_sounds fizz_playthrough fizz_sdl_floor)
+  # The floor FirstFrame compares the app with: one window, one frame, exit.
+  find_package(SDL2 REQUIRED CONFIG)
+  add_executable(fizz_sdl_floor ${CMAKE_CURRENT_LIST_DIR}/sdl_floor.cpp)
+  target_link_libraries(fizz_sdl_floor PRIVATE SDL2::SDL2)
+  target_compile_definitions(fizz_sdl_bench PRIVATE FIZZ_FLOOR_EXE="$<TARGET_FILE:fizz_sdl_floor>")
 endif()
