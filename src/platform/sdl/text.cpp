@@ -62,8 +62,8 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
 
 const TextRenderer::Rendered* TextRenderer::render(std::string_view text, int pixels, bool bold, TextAlign align,
                                                    int wrap) {
-  Key key{std::string(text), pixels, bold, static_cast<int>(align), wrap};
-  if (auto it = texts_.find(key); it != texts_.end()) {
+  const KeyView view{text, pixels, bold, static_cast<int>(align), wrap};
+  if (auto it = texts_.find(view); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
@@ -93,11 +93,12 @@ const TextRenderer::Rendered* TextRenderer::render(std::string_view text, int pi
   if (!r.texture) return nullptr;
   SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
   pixels_ += static_cast<std::size_t>(r.width) * r.height;
-  return &texts_.emplace(std::move(key), r).first->second;
+  return &texts_.emplace(Key{s, pixels, bold, static_cast<int>(align), wrap}, r).first->second;
 }
 
-void TextRenderer::draw(const DrawItem& item, std::string_view text, float screenHeight) {
-  if (text.empty() || !(item.fontPixels >= 1) || item.color.a <= 0) return;
+const TextRenderer::Rendered* TextRenderer::place(const DrawItem& item, std::string_view text, float screenHeight,
+                                                  SDL_FRect& dst) {
+  if (text.empty() || !(item.fontPixels >= 1) || item.color.a <= 0) return nullptr;
   const int pixels = std::min(static_cast<int>(std::lround(item.fontPixels)), kMaxFontPixels);
   float left = item.corners[0].x, right = item.corners[0].x, bottom = item.corners[0].y, top = item.corners[0].y;
   for (const Vec2& c : item.corners) {
@@ -106,17 +107,28 @@ void TextRenderer::draw(const DrawItem& item, std::string_view text, float scree
     bottom = std::min(bottom, c.y);
     top = std::max(top, c.y);
   }
-  if (!std::isfinite(left + right + bottom + top)) return;
+  if (!std::isfinite(left + right + bottom + top)) return nullptr;
   const int wrap = std::max(0, static_cast<int>(std::ceil(right - left)));
   const Rendered* r = render(text, pixels, item.bold, item.align, wrap);
-  if (!r) return;
+  if (!r) return nullptr;
   float x = left;
   if (item.align == TextAlign::Center)
     x = (left + right - r->width) * 0.5f;
   else if (item.align == TextAlign::Right)
     x = right - r->width;
   const float yTop = screenHeight - (top + bottom + r->height) * 0.5f;
-  const SDL_FRect dst{std::round(x), std::round(yTop), static_cast<float>(r->width), static_cast<float>(r->height)};
+  dst = {std::round(x), std::round(yTop), static_cast<float>(r->width), static_cast<float>(r->height)};
+  return r;
+}
+
+bool TextRenderer::bounds(const DrawItem& item, std::string_view text, float screenHeight, SDL_FRect& out) {
+  return place(item, text, screenHeight, out) != nullptr;
+}
+
+void TextRenderer::draw(const DrawItem& item, std::string_view text, float screenHeight) {
+  SDL_FRect dst;
+  const Rendered* r = place(item, text, screenHeight, dst);
+  if (!r) return;
   SDL_SetTextureColorMod(r->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
   SDL_SetTextureAlphaMod(r->texture, channel(item.color.a));
   SDL_RenderCopyF(renderer_, r->texture, nullptr, &dst);
