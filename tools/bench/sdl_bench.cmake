@@ -2,7 +2,7 @@
 # the software renderer, peak memory over every scene. A separate
 # executable: it needs the SDL backend, the game and the built app.
 if(TARGET fizz_sdl AND TARGET fizzworks)
-  add_executable(fizz_sdl_bench ${CMAKE_CURRENT_LIST_DIR}/sdl_bench.cpp)
+  add_executable(fizz_sdl_bench ${CMAKE_CURRENT_LIST_DIR}/sdl_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/malloc_count.cpp)
   target_link_libraries(fizz_sdl_bench PRIVATE fizz_sdl fizz_game fizz_automation benchmark::benchmark fizz_options)
   target_compile_definitions(fizz_sdl_bench PRIVATE FIZZ_APP_EXE="$<TARGET_FILE:fizzworks>"
     FIZZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FIZZ_BINARY_DIR="${PROJECT_BINARY_DIR}"

@@ -51,6 +51,7 @@
 #include "platform/sdl/play_loop.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/soft_draw.h"
+#include "malloc_count.h"
 
 namespace {
 
@@ -333,6 +334,8 @@ void DrawnReplay(benchmark::State& state) {
   struct Figures {
     std::vector<double> all, settled;  // settled: after the scene's first second
     std::vector<double> step;          // the replayed step's part of each frame
+    std::uint64_t settledAllocs = 0;   // heap allocations of the settled frames, every thread and library
+    int allocatingFrames = 0;          // settled frames that allocate
     int slow = 0, slowEarly = 0;       // frames over 8 ms; of them, in the scene's first second
     double slowStepMs = 0, slowMs = 0;
   };
@@ -383,9 +386,11 @@ void DrawnReplay(benchmark::State& state) {
     for (;;) {
       const fizz::SvgCache::TurnStats art0 = loop.presenter().art().turnStats();
       prepareMs = 0;
+      const std::uint64_t allocs0 = fizz::bench::mallocCount();
       const auto t0 = Clock::now();
       if (!loop.runFrame()) break;
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      const std::uint64_t allocs = fizz::bench::mallocCount() - allocs0;
       if (damageCheck) {
         if (!differs(loop, partialPixels))
           ++checkedFrames;
@@ -419,7 +424,11 @@ void DrawnReplay(benchmark::State& state) {
       Figures& f = scenes[scene];
       f.all.push_back(ms);
       f.step.push_back(stepMs);
-      if (++inScene > 60) f.settled.push_back(ms);
+      if (++inScene > 60) {
+        f.settled.push_back(ms);
+        f.settledAllocs += allocs;
+        if (allocs) ++f.allocatingFrames;
+      }
       if (ms > 8) {
         ++f.slow;
         if (inScene <= 60) ++f.slowEarly;
@@ -441,11 +450,13 @@ void DrawnReplay(benchmark::State& state) {
   for (auto& [name, f] : scenes)
     std::printf("drawn %-28s frames %6zu  p50 %6.2f ms  p99 %6.2f ms  settled p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms"
                 "  step p50 %5.2f ms  over 8 ms: %d (%d in the first second, step %.0f%% of their time)"
-                "  settled p50 %.2fx memcpy\n",
+                "  settled p50 %.2fx memcpy  settled allocations %.2f a frame (%d frames allocate)\n",
                 ("\"" + name + "\"").c_str(), f.all.size(), percentile(f.all, 0.5), percentile(f.all, 0.99),
                 percentile(f.settled, 0.5), percentile(f.settled, 0.99), percentile(f.settled, 1.0),
                 percentile(f.step, 0.5), f.slow, f.slowEarly, f.slowMs > 0 ? 100 * f.slowStepMs / f.slowMs : 0.0,
-                floors.memcpyMs > 0 ? percentile(f.settled, 0.5) / floors.memcpyMs : 0.0);
+                floors.memcpyMs > 0 ? percentile(f.settled, 0.5) / floors.memcpyMs : 0.0,
+                f.settled.empty() ? 0.0 : static_cast<double>(f.settledAllocs) / static_cast<double>(f.settled.size()),
+                f.allocatingFrames);
   state.counters["frames"] = static_cast<double>(all.size());
   state.counters["p50_ms"] = percentile(all, 0.5);
   state.counters["p99_ms"] = percentile(all, 0.99);
