@@ -202,7 +202,11 @@ TEST_F(LoopTest, AFrameDrawnWhereItChangedLooksAsDrawnWhole) {
       {"faded and tinted", [](DrawList& l) { l.items[1].color = {1, 0.5f, 0.5f, 0.5f}; }, true},
       {"its text changed", [](DrawList& l) { l.text = "43"; }, true},
       {"moved under another", [](DrawList& l) { for (Vec2& v : l.items[3].corners) v.y -= 60; }, true},
-      {"an item fewer: drawn whole", [](DrawList& l) { l.items.pop_back(); }, false},
+      {"an item fewer", [](DrawList& l) { l.items.pop_back(); }, true},
+      {"two items more in the middle", [](DrawList& l) {
+         l.items.insert(l.items.begin() + 2, 2, l.items[3]);
+         for (Vec2& v : l.items[2].corners) v.x += 90;
+       }, true},
       {"another background: drawn whole", [](DrawList& l) { l.clearColor = {0, 0, 0, 1}; }, false},
   };
   for (const Case& c : cases) {

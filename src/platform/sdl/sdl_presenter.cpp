@@ -146,16 +146,16 @@ void SdlPresenter::drawFrame(const DrawList& list, bool partial) {
 
 // A frame compared with the last one drawn, item by item in drawing order:
 // an item that moved, turned, changed picture, size, colour or text damages
-// its old box and its new one; a list of another length, another view or
-// background, a window that lost its pixels or any picture of the art cache
-// made or let go since (a picture arriving, a size replaced) redraws all.
+// its old box and its new one (where items came or went, every item between
+// the parts the two lists agree on); another view or background, a window
+// that lost its pixels or any picture of the art cache made or let go since
+// (a picture arriving, a size replaced) redraws all.
 bool SdlPresenter::findDamage(const DrawList& list, const SDL_Rect& view, float H) {
   SDL_Surface* surface = softwareWindow_ ? SDL_GetWindowSurface(softwareWindow_) : nullptr;
   void* pixels = surface ? surface->pixels : nullptr;
   const bool same = !redrawAll_ && hasLast_ && surface && pixels == lastPixels_ && surface->w == lastW_ &&
                     surface->h == lastH_ && art_->generation() == lastGeneration_ &&
-                    list.items.size() == last_.items.size() && boxes_.size() == last_.items.size() &&
-                    sameView(list, last_);
+                    boxes_.size() == last_.items.size() && sameView(list, last_);
   if (surface) {
     lastPixels_ = pixels;
     lastW_ = surface->w;
@@ -167,11 +167,25 @@ bool SdlPresenter::findDamage(const DrawList& list, const SDL_Rect& view, float 
   for (std::size_t i = 0; i < list.items.size(); ++i) boxes_[i] = itemBox(list, list.items[i], H, view);
   damage_.clear();
   if (!same) return false;
-  for (std::size_t i = 0; i < list.items.size(); ++i)
-    if (!sameItem(list, list.items[i], last_, last_.items[i])) {
-      addDamage(previousBoxes_[i]);
-      addDamage(boxes_[i]);
-    }
+  const std::size_t n = list.items.size(), m = last_.items.size();
+  if (n == m) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!sameItem(list, list.items[i], last_, last_.items[i])) {
+        addDamage(previousBoxes_[i]);
+        addDamage(boxes_[i]);
+      }
+  } else {
+    // Items came or went (a burst of particles): the lists agree on a
+    // first and a last part; everything between, old and new, is damage.
+    std::size_t front = 0, back = 0;
+    const std::size_t shorter = std::min(n, m);
+    while (front < shorter && sameItem(list, list.items[front], last_, last_.items[front])) ++front;
+    while (back < shorter - front &&
+           sameItem(list, list.items[n - 1 - back], last_, last_.items[m - 1 - back]))
+      ++back;
+    for (std::size_t i = front; i < m - back; ++i) addDamage(previousBoxes_[i]);
+    for (std::size_t i = front; i < n - back; ++i) addDamage(boxes_[i]);
+  }
   // Most of the view changed: drawing it whole costs no more.
   long long area = 0;
   for (const SDL_Rect& r : damage_) area += static_cast<long long>(r.w) * r.h;
