@@ -185,6 +185,8 @@ TEST_F(LoopTest, AFrameDrawnWhereItChangedLooksAsDrawnWhole) {
   label.textLength = 2;
   base.text = "42";
   base.items.push_back(label);
+  // Every picture made before it is drawn: none arrives between two presents.
+  p.art().setExactSizes(true);
 
   struct Case {
     const char* why;
