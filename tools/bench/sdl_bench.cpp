@@ -52,6 +52,7 @@
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/soft_draw.h"
 #include "malloc_count.h"
+#include "recording_frames.h"
 
 namespace {
 
@@ -334,14 +335,16 @@ void DrawnReplay(benchmark::State& state) {
   struct Figures {
     std::vector<double> all, settled;  // settled: after the scene's first second
     std::vector<double> step;          // the replayed step's part of each frame
-    std::uint64_t settledAllocs = 0;   // heap allocations of the settled frames, every thread and library
-    int allocatingFrames = 0;          // settled frames that allocate
+    std::uint64_t idleFrames = 0;      // settled frames before which the recording holds nothing
+    std::uint64_t settledAllocs = 0;   // their heap allocations, every thread and library
+    int allocatingFrames = 0;          // of them, the frames that allocate
     int slow = 0, slowEarly = 0;       // frames over 8 ms; of them, in the scene's first second
     double slowStepMs = 0, slowMs = 0;
   };
   std::map<std::string, Figures> scenes;
   std::vector<double> all;
   PixelFloors floors;
+  const std::set<std::uint64_t> entries = fizz::bench::entryFrames(FIZZ_REPLAY_FILE);
   for (auto _ : state) {
     std::unique_ptr<fizz::Session> session;
     std::unique_ptr<fizz::Replayer> replayer;
@@ -383,14 +386,30 @@ void DrawnReplay(benchmark::State& state) {
     // drawn again whole and the two compared (not timed; prints the frames that differ).
     const bool damageCheck = std::getenv("FIZZ_BENCH_DAMAGE_CHECK") != nullptr;
     std::vector<std::uint32_t> partialPixels;
+    int traceLeft = 200;
     for (;;) {
       const fizz::SvgCache::TurnStats art0 = loop.presenter().art().turnStats();
       prepareMs = 0;
+      // FIZZ_BENCH_ALLOCS=scene: the stacks of the allocations of that scene's settled frames (the first 200).
+      static const char* traceScene = std::getenv("FIZZ_BENCH_ALLOCS");
+      const bool idle = !entries.count(loop.engine().time().frameCount + 1);
+      const bool traced = traceScene && idle && inScene >= 60 && loop.engine().sceneName() == traceScene;
+      if (traced) fizz::bench::traceMallocs(traceLeft);
       const std::uint64_t allocs0 = fizz::bench::mallocCount();
       const auto t0 = Clock::now();
       if (!loop.runFrame()) break;
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       const std::uint64_t allocs = fizz::bench::mallocCount() - allocs0;
+      if (traced) {
+        traceLeft = std::max<int>(0, traceLeft - static_cast<int>(allocs));
+        fizz::bench::traceMallocs(0);
+      }
+      if (std::getenv("FIZZ_BENCH_DAMAGE")) {
+        long long area = 0;
+        for (const SDL_Rect& r : loop.presenter().lastDamage()) area += static_cast<long long>(r.w) * r.h;
+        std::printf("damage %s %zu rects %lld px %.2f ms\n", loop.engine().sceneName().c_str(),
+                    loop.presenter().lastDamage().size(), area, ms);
+      }
       if (damageCheck) {
         if (!differs(loop, partialPixels))
           ++checkedFrames;
@@ -426,8 +445,11 @@ void DrawnReplay(benchmark::State& state) {
       f.step.push_back(stepMs);
       if (++inScene > 60) {
         f.settled.push_back(ms);
-        f.settledAllocs += allocs;
-        if (allocs) ++f.allocatingFrames;
+        if (idle) {
+          ++f.idleFrames;
+          f.settledAllocs += allocs;
+          if (allocs) ++f.allocatingFrames;
+        }
       }
       if (ms > 8) {
         ++f.slow;
@@ -450,12 +472,13 @@ void DrawnReplay(benchmark::State& state) {
   for (auto& [name, f] : scenes)
     std::printf("drawn %-28s frames %6zu  p50 %6.2f ms  p99 %6.2f ms  settled p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms"
                 "  step p50 %5.2f ms  over 8 ms: %d (%d in the first second, step %.0f%% of their time)"
-                "  settled p50 %.2fx memcpy  settled allocations %.2f a frame (%d frames allocate)\n",
+                "  settled p50 %.2fx memcpy  idle settled frames %llu, allocations %.2f a frame (%d frames allocate)\n",
                 ("\"" + name + "\"").c_str(), f.all.size(), percentile(f.all, 0.5), percentile(f.all, 0.99),
                 percentile(f.settled, 0.5), percentile(f.settled, 0.99), percentile(f.settled, 1.0),
                 percentile(f.step, 0.5), f.slow, f.slowEarly, f.slowMs > 0 ? 100 * f.slowStepMs / f.slowMs : 0.0,
                 floors.memcpyMs > 0 ? percentile(f.settled, 0.5) / floors.memcpyMs : 0.0,
-                f.settled.empty() ? 0.0 : static_cast<double>(f.settledAllocs) / static_cast<double>(f.settled.size()),
+                static_cast<unsigned long long>(f.idleFrames),
+                f.idleFrames ? static_cast<double>(f.settledAllocs) / static_cast<double>(f.idleFrames) : 0.0,
                 f.allocatingFrames);
   state.counters["frames"] = static_cast<double>(all.size());
   state.counters["p50_ms"] = percentile(all, 0.5);
