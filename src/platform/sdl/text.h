@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/draw_list.h"
 
@@ -64,8 +65,18 @@ class TextRenderer {
 
   TTF_Font* font(int pixels, bool bold);
   const Rendered* render(std::string_view text, int pixels, bool bold, TextAlign align, int wrap);
-  // The rendered text of an item and where it goes; nullptr when nothing shows.
-  const Rendered* place(const DrawItem& item, std::string_view text, float screenHeight, SDL_FRect& dst);
+  // The rendered pieces of an item's text into pieces_ and the box they
+  // fill; false when nothing shows. A line with digits in it (a counter, a
+  // percentage) is put together from pieces kept apart: each digit, and the
+  // runs between them, so a number that changes every frame renders nothing
+  // new once its digits have been seen. Any other text is one piece.
+  bool place(const DrawItem& item, std::string_view text, float screenHeight, SDL_FRect& dst);
+  struct Piece {
+    const Rendered* rendered;
+    float x;  // from the line's left
+  };
+  bool composeDigits(std::string_view text, int pixels, bool bold, int wrap, float& width, float& height);
+  std::vector<Piece> pieces_;
 
   SDL_Renderer* renderer_;
   std::string regularFile_, boldFile_;
