@@ -125,10 +125,11 @@ TEST_F(Gate, ThePrivacyAndConsentAnswersOpenAgainOnlyThroughTheGate) {
   click("Prompts/Privacy Button");
   EXPECT_TRUE(live("Prompts/Parent Gate"));
   EXPECT_FALSE(live("Prompts/Privacy Panel"));
-  EXPECT_TRUE(net().bannerShown()) << "nothing changes before the gate is passed";
+  EXPECT_FALSE(net().bannerShown()) << "no banner over the gate";
   EXPECT_EQ(e().time().timeScale, 0);
   click("Prompts/Parent Gate/Card/Cancel");
   EXPECT_FALSE(live("Prompts/Privacy Panel"));
+  EXPECT_TRUE(net().bannerShown()) << "cancelled: the banner is back";
   EXPECT_EQ(e().time().timeScale, 1) << "time runs again";
   EXPECT_EQ(settings().all(), prefs);
 
