@@ -71,6 +71,37 @@ TEST_F(AdsTest, EveryRequestKindCarriesTheKeywordTheChildDirectedFlagsAndTheCons
   }
 }
 
+TEST(AdsStandIn, ServesPersonalisedCreativesOnlyToRequestsThatAllowThemAndOfTheRatingAsked) {
+  struct Case {
+    const char* why;
+    AdRequest request;
+    bool personalised;
+    MaxAdContentRating rating;
+  };
+  const Case cases[] = {
+      {"nothing asked", AdRequest::Builder().Build(), true, MaxAdContentRating::MA},
+      {"npa", AdRequest::Builder().AddExtra("npa", "1").Build(), false, MaxAdContentRating::MA},
+      {"child-directed", AdRequest::Builder().TagForChildDirectedTreatment(true).Build(), false,
+       MaxAdContentRating::MA},
+      {"under the age of consent", AdRequest::Builder().TagForUnderAgeOfConsent(true).Build(), false,
+       MaxAdContentRating::MA},
+      {"rated PG", AdRequest::Builder().SetMaxAdContentRating(MaxAdContentRating::PG).Build(), true,
+       MaxAdContentRating::PG},
+      {"the game's request",
+       AdRequest::Builder()
+           .TagForChildDirectedTreatment(true)
+           .TagForUnderAgeOfConsent(true)
+           .SetMaxAdContentRating(MaxAdContentRating::G)
+           .Build(),
+       false, MaxAdContentRating::G},
+  };
+  for (const Case& c : cases) {
+    const AdCreative served = creativeFor(c.request);
+    EXPECT_EQ(served.personalised, c.personalised) << c.why;
+    EXPECT_EQ(served.rating, c.rating) << c.why;
+  }
+}
+
 TEST_F(AdsTest, AdsInitializeOnceEvenWhenAskedAgainDuringOrAfter) {
   bareFacade();
   facade().InitializeAds();
