@@ -14,6 +14,10 @@
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 std::atomic<int> traceLeft{0};  // stacks still to print
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
+namespace {
 thread_local bool inTrace = false;
 
 // The calling stack of an allocation on standard error, while tracing.
@@ -30,7 +34,6 @@ void traceOne() {
 }
 }  // namespace
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && defined(__GLIBC__)
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
