@@ -66,18 +66,28 @@ int runAutoplay(const AppOptions& opt) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
+  auto shoot = [&](const std::string& name) {
+    const std::string file = (std::filesystem::path(opt.screenshotDir) / name).string();
+    presenter->present(engine.drawList());
+    std::string why;
+    if (presenter->screenshot(file, why))
+      std::printf("autoplay: saved %s\n", file.c_str());
+    else
+      std::printf("autoplay: could not save %s: %s\n", file.c_str(), why.c_str());
+  };
+  int arrival = 0;
   if (presenter)
     bo.sceneShown = [&](const std::string& scene, int index) {
+      arrival = index;
       char prefix[16];
       std::snprintf(prefix, sizeof prefix, "%02d-", index);
-      const std::string file =
-          (std::filesystem::path(opt.screenshotDir) / (prefix + fileNameOf(scene) + ".png")).string();
-      presenter->present(engine.drawList());
-      std::string why;
-      if (presenter->screenshot(file, why))
-        std::printf("autoplay: saved %s\n", file.c_str());
-      else
-        std::printf("autoplay: could not save %s: %s\n", file.c_str(), why.c_str());
+      shoot(prefix + fileNameOf(scene) + ".png");
+    };
+  if (presenter && opt.stepScreenshots)
+    bo.stepShown = [&](const std::string& scene, int step) {
+      char prefix[32];
+      std::snprintf(prefix, sizeof prefix, "%02d-step%03d-", arrival, step);
+      shoot(prefix + fileNameOf(scene) + ".png");
     };
 
   Bot bot(session, bo);

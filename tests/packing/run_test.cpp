@@ -96,7 +96,7 @@ TEST_F(PackingRun, AfterTheThirdCycleTheRackJumpsTheCameraPansAndTheTruckArrives
   for (const char* tire : {"/Tire", "/Tire (1)"})
     EXPECT_FALSE(need(std::string(kCar) + tire).get<AnimationPlayer>()->enabled()) << tire;
   for (int s = 0; s < 3; ++s) expectCollider(kSets[s], true, "ready for the truck");
-  EXPECT_FALSE(hintShown()) << "the loading has no hint";
+  expectUnderHint(kSets[0]);  // the loading starts with the first set
 }
 
 class PackingHandle : public PackingTest {};
