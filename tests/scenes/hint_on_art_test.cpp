@@ -14,6 +14,7 @@
 
 #include "automation/bot.h"
 #include "automation/recorder.h"
+#include "platform/collider.h"
 #include "support/game_fixture.h"
 #include "support/hint_on_art.h"
 
@@ -145,6 +146,30 @@ TEST_P(HintOnArt, EveryHintTouchesItsTargetsArtWithTheHandOnScreen) {
   for (auto& l : lines) transcript += l + "\n";
   ASSERT_TRUE(r == Bot::Result::Reached || r == Bot::Result::Finished) << bot.reason() << "\n" << transcript;
   for (const std::string& p : watch.problems()) ADD_FAILURE() << play.scene << ": " << p;
+}
+
+class HintOnArtCheck : public GameTest {};
+
+// The watch finds a hint whose fingertip a press cannot reach through: the
+// apple's collider switched off, then pointed at.
+TEST_F(HintOnArtCheck, FindsAHintWhoseFingertipDoesNotTakeAPress) {
+  load("Processing");
+  seconds(1.5f);
+  HintArtWatch watch(Targets{{"*", {"Flavor/Add Flavor/Apple"}}});
+  watch.attach(e());
+  need("Flavor/Add Flavor/Apple").get<Collider>()->setEnabled(false);
+  Indicator::pointTheHint({3.46f, -0.98f}, 130, {3.46f, -1.381f});
+  frames(5);
+  auto pressProblems = [&] {
+    int n = 0;
+    for (const std::string& p : watch.problems()) n += p.find("a press at the fingertip") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(pressProblems(), 1);
+  need("Flavor/Add Flavor/Apple").get<Collider>()->setEnabled(true);
+  Indicator::pointTheHint({3.47f, -0.98f}, 130, {3.47f, -1.381f});
+  frames(5);
+  EXPECT_EQ(pressProblems(), 1) << "the same hint with the collider on takes the press";
 }
 
 class HintOnArtList : public GameTest {};
