@@ -19,6 +19,7 @@
 
 #include "automation/bot.h"
 #include "automation/object_json.h"
+#include "ads/RateUsScript.h"
 #include "automation/recorder.h"
 #include "platform/collider.h"
 #include "platform/ui.h"
@@ -29,16 +30,18 @@ namespace {
 
 struct Probe {
   std::string scene;
-  std::string from;  // played into from here ("" : loaded itself)
+  std::string from;     // played into from here ("" : loaded itself)
+  bool rateUs = false;  // the menu start that offers rate-us
 };
 
 void PrintTo(const Probe& p, std::ostream* os) {
   *os << "\"" << p.scene << "\"";
   if (!p.from.empty()) *os << " reached from \"" << p.from << "\"";
+  if (p.rateUs) *os << " offering rate-us";
 }
 
 std::vector<Probe> probes() {
-  return {{"Main Menu", ""},     {"LevelSelection", ""},     {"Processing", ""},
+  return {{"Main Menu", ""},     {"Main Menu", "", true},    {"LevelSelection", ""},     {"Processing", ""},
           {"Labeling", ""},      {"bottleFilling", "Labeling"}, {"Packing", "Labeling"},
           {"Delivery", "Labeling"}, {"DeliverySubScene", "Labeling"}};
 }
@@ -122,6 +125,7 @@ class TouchAnswers : public GameTest, public ::testing::WithParamInterface<Probe
   // The scene as the player meets it, settled (fades and arrivals done).
   void reach(Session& session) {
     const Probe& p = GetParam();
+    if (p.rateUs) RateUsScript::iterationCounter = 1;  // this start offers it
     ASSERT_EQ(session.apply({{"op", "loadNow"}, {"scene", p.from.empty() ? p.scene : p.from}}), "");
     if (!p.from.empty()) {
       BotOptions way;
@@ -250,7 +254,7 @@ TEST_F(TouchAnswersCheck, FindsAnObjectThatTakesAPressAndStaysSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, TouchAnswers, ::testing::ValuesIn(probes()), [](const auto& p) {
-  std::string n = p.param.scene;
+  std::string n = p.param.scene + (p.param.rateUs ? "_rate_us" : "");
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
