@@ -123,3 +123,25 @@ TEST_F(PackingHandle, ALaterVisitFindsTheRepairGateSetAndAnOpenHandlePullsAtOnce
 
 }  // namespace
 }  // namespace fizz::test
+
+namespace fizz::test {
+namespace {
+
+// Something to poke during a packing run: the fans and the machine tick,
+// and the run keeps its timing (the next pull after 13 s).
+TEST_F(PackingRun, DuringARunTheFansAndTheMachineAnswerAndTheRunKeepsItsTime) {
+  tapHint(kHandle);
+  seconds(2.0f);
+  sounds();
+  tap(pos("Packing Machine/Fan 1"));
+  EXPECT_TRUE(has(soundLog(), "tick once")) << "the fan ticks";
+  seconds(0.5f);
+  sounds();
+  tap({-1.1f, 0.6f});  // the housing under the fans, clear of the arm
+  EXPECT_TRUE(has(soundLog(), "tick once")) << "the machine ticks";
+  seconds(13.2f - 2.0f - 0.5f - 4.0f / 60);
+  expectHint(packing::kOnHandle, "the next pull comes on time");
+}
+
+}  // namespace
+}  // namespace fizz::test
