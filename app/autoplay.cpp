@@ -62,12 +62,8 @@ int runAutoplay(const AppOptions& opt) {
   bo.dt = opt.dt;
   bo.until = opt.until;
   if (!opt.choose.empty()) bo.choices.push_back(opt.choose);
-  bo.print = [](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  };
-  auto shoot = [&](const std::string& name) {
-    const std::string file = (std::filesystem::path(opt.screenshotDir) / name).string();
+  const auto save = [&](const std::string& name) {
+    const std::string file = (std::filesystem::path(opt.screenshotDir) / (name + ".png")).string();
     presenter->present(engine.drawList());
     std::string why;
     if (presenter->screenshot(file, why))
@@ -75,19 +71,25 @@ int runAutoplay(const AppOptions& opt) {
     else
       std::printf("autoplay: could not save %s: %s\n", file.c_str(), why.c_str());
   };
-  int arrival = 0;
+  int sceneIndex = 0, stepIndex = 0;
+  std::string sceneName = start;
+  bo.print = [&](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    // A step's line is printed when the step ends: the picture shows its result.
+    if (presenter && opt.screenshotSteps) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%02d-%03d-", sceneIndex, ++stepIndex);
+      save(name + fileNameOf(sceneName));
+    }
+  };
   if (presenter)
     bo.sceneShown = [&](const std::string& scene, int index) {
-      arrival = index;
+      sceneIndex = index;
+      sceneName = scene;
       char prefix[16];
       std::snprintf(prefix, sizeof prefix, "%02d-", index);
-      shoot(prefix + fileNameOf(scene) + ".png");
-    };
-  if (presenter && opt.stepScreenshots)
-    bo.stepShown = [&](const std::string& scene, int step) {
-      char prefix[32];
-      std::snprintf(prefix, sizeof prefix, "%02d-step%03d-", arrival, step);
-      shoot(prefix + fileNameOf(scene) + ".png");
+      save(prefix + fileNameOf(scene));
     };
 
   Bot bot(session, bo);

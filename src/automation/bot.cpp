@@ -276,7 +276,6 @@ bool Bot::followHint() {
   actedValid_ = true;
   progress("press \"" + t.path + "\" at the hint " + pt(h.bob) + signature());
   inStep_ = true;
-  if (options_.stepShown) options_.stepShown(scene_, steps_);
   gesture(t, "the hint at " + pt(h.bob));
   endStep();
   actedAt_ = clock_;
@@ -582,7 +581,6 @@ bool Bot::runScript() {
 }
 
 void Bot::perform(const BotStep& s, std::size_t index) {
-  if (options_.stepShown) options_.stepShown(scene_, steps_);
   const double at = clock_;
   const std::string scene = scene_;
   auto say = [&](const std::string& what) {

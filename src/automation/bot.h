@@ -32,9 +32,6 @@ struct BotOptions {
   // with it set the bot does nothing in a scene before then.
   std::function<void(const std::string& scene, int index)> sceneShown;
   float showSeconds = 1.5f;
-  // Called just before each step the bot does (a hint followed or a script
-  // step), with the scene and the step's number (screenshots of every step).
-  std::function<void(const std::string& scene, int step)> stepShown;
 };
 
 class Bot {
