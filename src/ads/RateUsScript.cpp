@@ -20,6 +20,7 @@ void RateUsScript::describe(ClassBuilder<RateUsScript>& c) {
   c.field("isCounterBased", &RateUsScript::isCounterBased);
   c.field("blackTexture", &RateUsScript::blackTexture);
   c.field("rateUsPopUp", &RateUsScript::rateUsPopUp);
+  c.field("click", &RateUsScript::click);
   c.method("ShowRateUsPopUp", &RateUsScript::ShowRateUsPopUp);
   c.method("HideRateUs", &RateUsScript::HideRateUs);
   c.method("rateUsButton", &RateUsScript::rateUsButton);
@@ -68,6 +69,7 @@ void RateUsScript::HideRateUs() {
 // The store page leaves the game: a grown-up passes the gate first. A
 // cancelled gate leaves the pop-up open and nothing written.
 void RateUsScript::rateUsButton() {
+  if (SoundSource* s = click.get()) s->playOnce(s->clip);
   Handle<RateUsScript> self = this;
   ParentGate::ask([self] {
     if (RateUsScript* r = self.get()) r->rate();
@@ -82,6 +84,7 @@ void RateUsScript::rate() {
 }
 
 void RateUsScript::WillRateUsLaterButton() {
+  if (SoundSource* s = click.get()) s->playOnce(s->clip);
   engine().setTimeScale(1);
   HideRateUs();
 }
