@@ -66,7 +66,6 @@ class MobAdsNetwork : public Script {
   void CreateAndLoadRewardedAd();
 
   // Seconds until the failed kind is loaded again (< 0: no retry waiting).
-  float interstitialRetryIn() const { return retryIn_[kInterstitial]; }
   float rewardedRetryIn() const { return retryIn_[kRewarded]; }
   bool initializing() const { return initializing_; }
 

@@ -43,8 +43,6 @@ class LabelPiece : public Script {
   void release() override;
   void touch(Collider& other) override;
 
-  Vec3 initialPosition() const { return objectInitialPosition; }
-
  protected:
   LabelPiece(const Row& row, bool& designFlag) : row_(&row), flag_(&designFlag) {}
 

@@ -37,8 +37,6 @@ enum class AnimProperty {
 // Scene-file spelling of a property ("position.x", "art"...), and back.
 const char* animPropertyName(AnimProperty p);
 bool animPropertyFromName(const std::string& name, AnimProperty& out);
-// Art and active tracks jump from key to key; the others interpolate linearly.
-inline bool isStepProperty(AnimProperty p) { return p == AnimProperty::Art || p == AnimProperty::Active; }
 
 struct AnimationKey {
   float time = 0;     // seconds from the clip's start

@@ -31,7 +31,6 @@ class SlotTable {
     const Slot& s = slots_[id.index];
     return s.generation == id.generation ? s.ptr : nullptr;
   }
-  std::size_t liveCount() const { return slots_.size() - free_.size(); }
 
  private:
   struct Slot {

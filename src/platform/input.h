@@ -72,7 +72,6 @@ class Input {
   void takeBackKey() { backDown_ = false; }
   void setPosition(Vec2 p) { position_ = p; }
   void setHeld(bool h) { held_ = h; }
-  bool hasQueued() const { return !queue_.empty() || backQueued_ || !digitsQueued_.empty(); }
   // What is waiting for the next frame (a recorder writes it down).
   const std::vector<PointerEvent>& queued() const { return queue_; }
   bool backQueued() const { return backQueued_; }

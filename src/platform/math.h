@@ -90,7 +90,6 @@ struct Mat4 {
     return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
             m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
   }
-  Vec3 translationPart() const { return {m[3][0], m[3][1], m[3][2]}; }
   // General inverse; a singular matrix (a zero scale) yields the identity.
   Mat4 inverse() const;
 };

@@ -53,14 +53,6 @@ class AdEvent {
     handlers_.emplace_back(next_, std::move(shared));
     return next_++;
   }
-  void disconnect(std::uint64_t id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
-      if (it->first == id) {
-        handlers_.erase(it);
-        return;
-      }
-  }
   void disconnectAll() {
     std::lock_guard<std::mutex> lock(mutex_);
     handlers_.clear();

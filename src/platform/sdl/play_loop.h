@@ -82,7 +82,6 @@ class PlayLoop {
   bool paused() const { return minimised_ || !focused_; }
   bool muted() const { return muted_; }
   bool fullscreen() const { return fullscreen_; }
-  std::uint64_t framesShown() const { return framesShown_; }
   // Window size in points and drawable size in pixels, as last read.
   Vec2 windowPoints() const { return points_; }
   Vec2 windowPixels() const { return pixels_; }

@@ -71,7 +71,6 @@ class SvgCache {
   // Pictures kept as pixels the caller draws itself, not as textures (a
   // software window drawn into directly). Switching forgets every picture.
   void setOwnPixels(bool own);
-  bool ownPixels() const { return ownPixels_; }
 
   // Before drawing: notes the art of the frame and its sizes, starting the
   // pictures that are due on the workers; finishNeeds() then waits only for

@@ -33,9 +33,6 @@ class TextRenderer {
   // Ends a frame: texts not drawn for a while are forgotten.
   void endFrame();
 
-  // The font file used (regular or bold), "" when none was found.
-  const std::string& fontFile(bool bold) const { return bold ? boldFile_ : regularFile_; }
-
  private:
   struct Rendered {
     SDL_Texture* texture = nullptr;

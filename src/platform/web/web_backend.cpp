@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/app_identity.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
 
@@ -121,10 +122,12 @@ void WebServices::quit() { fizz_js_restart(); }
 
 bool WebServices::internetReachable() const { return fizz_js_online() != 0; }
 
+std::string WebSettingsMirror::storageKey() { return appIdentity().name + "/settings.json"; }
+
 void WebSettingsMirror::restore() {
   std::error_code ec;
   std::filesystem::create_directories(kFolder, ec);
-  char* stored = fizz_js_storage_get(kStorageKey);
+  char* stored = fizz_js_storage_get(storageKey().c_str());
   if (!stored) return;
   last_ = stored;
   std::free(stored);
@@ -142,7 +145,7 @@ void WebSettingsMirror::sync() {
       std::ifstream aside(e.path(), std::ios::binary);
       std::ostringstream text;
       text << aside.rdbuf();
-      fizz_js_storage_set(kDamagedKey, text.str().c_str());
+      fizz_js_storage_set(damagedKey().c_str(), text.str().c_str());
     }
   }
   std::ifstream in(std::string(kFolder) + "/settings.json", std::ios::binary);
@@ -151,7 +154,7 @@ void WebSettingsMirror::sync() {
   text << in.rdbuf();
   if (text.str() == last_) return;
   last_ = text.str();
-  fizz_js_storage_set(kStorageKey, last_.c_str());
+  fizz_js_storage_set(storageKey().c_str(), last_.c_str());
 }
 
 }  // namespace fizz

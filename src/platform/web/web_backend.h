@@ -55,8 +55,9 @@ class WebServices : public Services {
 class WebSettingsMirror {
  public:
   static constexpr const char* kFolder = "/settings";
-  static constexpr const char* kStorageKey = "fizzworks/settings.json";
-  static constexpr const char* kDamagedKey = "fizzworks/settings.json.damaged";
+  // The storage keys carry the game's name (appIdentity()): "<name>/settings.json".
+  static std::string storageKey();
+  static std::string damagedKey() { return storageKey() + ".damaged"; }
   // Restores the file from storage (nothing stored: no file).
   void restore();
   // Stores the file when it changed since the last call.
