@@ -23,6 +23,7 @@
 #include "platform/overlay_layer.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/pointer_router.h"
 #include "platform/post_queue.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
@@ -45,6 +46,8 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       tweens_(std::make_unique<TweenEngine>()),
       physics_(std::make_unique<Physics>()),
+      pointer_(std::make_unique<PointerRouter>(
+          PointerRouter::World{&roots_, [this] { return viewport(); }, [this] { return mainCamera(); }})),
       drawList_(std::make_unique<DrawList>()),
       posts_(std::make_unique<PostQueue>()),
       overlayLayer_(std::make_unique<OverlayLayer>()) {
@@ -55,10 +58,6 @@ Engine::Engine(EngineConfig config)
   }();
   (void)loadersRegistered;
   gCurrent = this;
-  // Room for the touches and the scripts of a busy frame, so the first one
-  // in play does not grow them.
-  scratchTouches_.reserve(64);
-  scratchTouchScripts_.reserve(16);
   // Room for what a busy frame lists, destroys or schedules, and for the
   // stories scripts tell at once (platform/sequence.h), so a steady frame
   // starts none of them by allocating.
@@ -68,8 +67,6 @@ Engine::Engine(EngineConfig config)
   scratchDoomed_.reserve(64);
   pendingComponentDestroy_.reserve(16);
   scratchDoomedComponents_.reserve(16);
-  delayed_.reserve(32);
-  scratchDelayed_.reserve(32);
   Sequence::reserve(kSequencesReserved);
   drawList_->items.reserve(2048);
   drawList_->text.reserve(1024);
@@ -265,9 +262,9 @@ void Engine::step(float dt) {
   // 1. Start handlers.
   runStarts();
   // 2. Input.
-  processInput();
+  pointer_->route(input_, *overlayLayer_);
   // 3. Physics and touches.
-  deliverTouches();
+  pointer_->deliver(physics_->step(*this, time_.deltaTime));
   // 4. Frame handlers.
   collectScripts();
   for (auto& h : scratchScripts_) {
@@ -278,7 +275,7 @@ void Engine::step(float dt) {
   tweens_->update(time_.deltaTime);
   advanceComponents(time_.deltaTime);
   // 6. Delayed calls.
-  runDelayed();
+  delays_.runDue(time_.time);
   // 7. Late frame handlers.
   collectScripts();
   for (auto& h : scratchScripts_) {
@@ -302,6 +299,14 @@ void Engine::advanceComponents(float dt) {
   for (Component* c : scratchComponents_) c->advance(dt);
 }
 
+void Engine::post(std::string_view label, PostedCall fn) { posts_->post(label, std::move(fn)); }
+PostQueue& Engine::posts() { return *posts_; }
+const PostQueue& Engine::posts() const { return *posts_; }
+OverlayLayer& Engine::overlayLayer() { return *overlayLayer_; }
+
+SceneObject* Engine::pressedObject() const { return pointer_->pressedObject(); }
+SceneObject* Engine::hitTest(Vec2 screen) const { return pointer_->hitTest(screen); }
+
 void Engine::setTimeScale(float scale) { time_.timeScale = std::isfinite(scale) && scale >= 0 ? scale : 1; }
 
 void Engine::invoke(Script& script, std::string method, float delay) {
@@ -310,28 +315,7 @@ void Engine::invoke(Script& script, std::string method, float delay) {
     return;
   }
   if (!std::isfinite(delay) || delay < 0) delay = 0;
-  delayed_.push_back({&script, std::move(method), time_.time + delay, delayedOrder_++});
-}
-
-void Engine::runDelayed() {
-  if (delayed_.empty()) return;
-  scratchDelayed_.clear();
-  // The due calls move out (their method names with them: no copy), the rest close up.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < delayed_.size(); ++i) {
-    if (delayed_[i].due <= time_.time + 1e-9)
-      scratchDelayed_.push_back(std::move(delayed_[i]));
-    else if (kept++ != i)
-      delayed_[kept - 1] = std::move(delayed_[i]);
-  }
-  if (scratchDelayed_.empty()) return;
-  delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(kept), delayed_.end());
-  std::sort(scratchDelayed_.begin(), scratchDelayed_.end(),
-            [](const Delayed& a, const Delayed& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-  for (auto& d : scratchDelayed_) {
-    Script* s = d.script.get();
-    if (s && !s->object().pendingDestroy()) s->callMethod(d.method);
-  }
+  delays_.add(script, std::move(method), time_.time + delay);
 }
 
 // --- Drawing -------------------------------------------------------------------------
@@ -370,34 +354,27 @@ void Engine::endOfFrame() {
       if (SceneObject* o = h.get()) destroyNow(*o);
     doomed.clear();
     tweens_->dropDead();
-    std::erase_if(delayed_, [](const Delayed& d) { return !d.script; });
+    delays_.dropDead();
   }
   // A requested scene load: the latest due request wins.
-  if (!pendingLoads_.empty()) {
-    std::optional<PendingLoad> due;
-    for (auto& l : pendingLoads_)
-      if (l.framesLeft == 0) due = l;
-    std::erase_if(pendingLoads_, [](const PendingLoad& l) { return l.framesLeft == 0; });
-    for (auto& l : pendingLoads_) --l.framesLeft;
-    if (due) {
+  if (!loader_.idle()) {
+    if (std::optional<SceneLoader::Load> due = loader_.takeDue()) {
       performLoad(*due);
       tweens_->dropDead();
-      std::erase_if(delayed_, [](const Delayed& d) { return !d.script; });
+      delays_.dropDead();
     }
   }
 }
 
 void Engine::resetProcess() {
-  pendingLoads_.clear();
+  loader_.clear();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
   while (!roots_.empty()) destroyNow(*roots_.back());
   tweens_->clear();
   physics_->clear();
-  delayed_.clear();
-  pressed_ = nullptr;
-  pressedButton_ = nullptr;
-  pressActive_ = false;
+  delays_.clear();
+  pointer_->forget();
   input_ = Input{};
   time_ = FrameTime{};
   random_.seed(config_.seed);

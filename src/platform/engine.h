@@ -29,7 +29,9 @@
 #include "platform/random.h"
 #include "platform/post_queue.h"
 #include "platform/reflect.h"
+#include "platform/scene_loader.h"
 #include "platform/camera.h"
+#include "platform/delayed_calls.h"
 #include "platform/tween.h"
 
 namespace fizz {
@@ -41,17 +43,13 @@ class OverlayLayer;
 class Camera;
 class Collider;
 class Physics;
+class PointerRouter;
 class Script;
 class Settings;
 class Services;
 class UiButton;
 class UiImage;
 struct Touch;
-
-struct SceneEntry {
-  std::string name;
-  std::string file;  // relative to the data folder ("scenes/main_menu.json")
-};
 
 struct EngineConfig {
   // Folders searched, in order, for scenes/ and assets/ (the source tree,
@@ -62,13 +60,6 @@ struct EngineConfig {
   Services* services = nullptr;      // nullptr: recording stand-ins
   std::uint64_t seed = 1;
   Vec2 windowSize{1500, 1000};
-};
-
-struct SceneRequest {
-  enum class When { EndOfFrame, EndOfNextFrame, Now };
-  std::string name;  // a scene of the list; with `file`: the scene's name ("" = the file's stem)
-  std::string file;  // a scene file of its own (a path), instead of the list's file
-  When when = When::EndOfFrame;
 };
 
 // Old-to-new pairs of a subtree copy, for pointing references into the copy.
@@ -95,7 +86,7 @@ class Engine {
   const std::vector<std::string>& dataDirs() const { return config_.dataDirs; }
   // Reads scenes/project.json: the build's scene list, sorting layers, clips.
   bool loadProject();
-  const std::vector<SceneEntry>& sceneList() const { return scenes_; }
+  const std::vector<SceneEntry>& sceneList() const { return loader_.list(); }
   const SceneEntry* sceneEntry(std::string_view name) const;
 
   // --- Scenes ---------------------------------------------------------------
@@ -189,49 +180,30 @@ class Engine {
  private:
   friend class SceneObject;
 
-  struct Delayed {
-    Handle<Script> script;
-    std::string method;
-    double due;
-    std::uint64_t order;
-  };
   struct Overlay {
     std::uint32_t art;
     Color color;
     int depth;
     std::uint64_t order;
   };
-  struct PendingLoad {
-    std::string name;
-    std::string file;
-    int framesLeft = 0;
-    bool fullPath = false;  // `file` is a path of its own, not in the data folders
-  };
 
   void adopt(std::unique_ptr<SceneObject> root);
   void awakeScript(Script& script);
   void collectScripts();
   void runStarts();
-  void processInput();
-  void deliverTouches();
-  void runDelayed();
   void buildDrawList();
   void endOfFrame();
   void destroyNow(SceneObject& object);
-  bool performLoad(const PendingLoad& load);
+  bool performLoad(const SceneLoader::Load& load);
   bool buildScene(const std::string& file, const std::string& sceneName);
   void runAwakeQueue();
   void advanceComponents(float dt);
-  UiImage* uiHit(Vec2 screen) const;
-  Collider* worldHit(Vec2 screen) const;
-  void forEachRunnableScript(SceneObject& o, void (Script::*handler)());
 
   EngineConfig config_;
-  std::vector<SceneEntry> scenes_;
+  SceneLoader loader_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::string sceneName_;
   std::uint64_t scenesLoaded_ = 0;
-  std::vector<PendingLoad> pendingLoads_;
   std::vector<ObjectHandle> pendingDestroy_;
   std::vector<Handle<Component>> pendingComponentDestroy_;
   bool deferAwake_ = false;
@@ -249,21 +221,13 @@ class Engine {
   std::unique_ptr<Services> ownedServices_;
   Services* services_ = nullptr;
 
-  std::vector<Delayed> delayed_;
-  std::uint64_t delayedOrder_ = 0;
+  DelayedCalls delays_;
 
-  // Pointer routing.
-  ObjectHandle pressed_;
-  Handle<UiButton> pressedButton_;
-  bool pressActive_ = false;
+  std::unique_ptr<PointerRouter> pointer_;  // platform/pointer_router.h
 
   // Per-frame scratch kept to avoid allocating in a steady frame.
   std::vector<Handle<Script>> scratchScripts_;
   std::vector<Component*> scratchComponents_;
-  std::vector<Delayed> scratchDelayed_;
-  std::vector<PointerEvent> scratchEvents_;
-  std::vector<Touch> scratchTouches_;
-  std::vector<Handle<Script>> scratchTouchScripts_;
   // The end of frame's lists being destroyed (swapped with the pending ones,
   // so both keep their storage).
   std::vector<ObjectHandle> scratchDoomed_;

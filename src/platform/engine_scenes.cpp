@@ -1,6 +1,6 @@
-// The engine's scene catalogue and scene loading: data folders, the
-// project file (scene list, sorting layers, sound clips), load requests and
-// building a scene from its file, and objects kept across loads.
+// The engine's side of scene loading: the data folders, a request handed to
+// the loader (platform/scene_loader.h) or loaded now, building a scene from
+// its file into the tree, and objects kept across loads.
 #include "platform/engine.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/pointer_router.h"
 #include "platform/scene_file.h"
 #include "platform/script.h"
 #include "platform/services.h"
@@ -28,8 +29,6 @@
 
 namespace fizz {
 namespace {
-constexpr std::size_t kMaxListBytes = 1u << 20;  // the project and sound clip lists
-
 bool safeRelative(std::string_view rel) {
   if (rel.empty() || rel.front() == '/') return false;
   std::size_t start = 0;
@@ -60,100 +59,33 @@ std::string resolveDataIn(const std::vector<std::string>& dataDirs, std::string_
 
 std::string Engine::resolveData(std::string_view relative) const { return resolveDataIn(config_.dataDirs, relative); }
 
-bool Engine::loadProject() {
-  const std::string file = resolveData("scenes/project.json");
-  if (file.empty()) {
-    Log::error("scenes/project.json not found in the data folders");
-    return false;
-  }
-  nlohmann::json j;
-  if (std::string why; !readJsonFile(file, j, why, kMaxListBytes)) {
-    Log::error(file + ": " + why);
-    return false;
-  }
-  if (!j.is_object()) {
-    Log::error(file + ": /: not a JSON object");
-    return false;
-  }
-  scenes_.clear();
-  if (j.contains("scenes") && j["scenes"].is_array()) {
-    for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
-      const auto& s = j["scenes"][i];
-      if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
-          !s["file"].is_string()) {
-        Log::error(file + ": /scenes/" + std::to_string(i) + ": needs a \"name\" and a \"file\" text");
-        continue;
-      }
-      scenes_.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
-    }
-  }
-  if (j.contains("sortingLayers") && j["sortingLayers"].is_array()) {
-    std::vector<std::string> layers;
-    for (auto& l : j["sortingLayers"])
-      if (l.is_string()) layers.push_back(l.get<std::string>());
-    SortingLayers::set(std::move(layers));
-  }
-  // Sound clips made at build time: assets/sound/clips.json.
-  if (const std::string clips = resolveData("assets/sound/clips.json"); !clips.empty()) {
-    nlohmann::json c;
-    std::string why;
-    if (readJsonFile(clips, c, why, kMaxListBytes) && c.is_object() && c.contains("clips") && c["clips"].is_object()) {
-      const std::string folder = std::filesystem::path(clips).parent_path().string();
-      for (auto& [name, info] : c["clips"].items()) {
-        if (!info.is_object() || !info.contains("file") || !info["file"].is_string()) continue;
-        ClipRegistry::Info ci;
-        ci.file = folder + "/" + info["file"].get<std::string>();
-        if (info.contains("length") && info["length"].is_number()) ci.length = info["length"].get<float>();
-        ClipRegistry::add(name, ci);
-      }
-    } else {
-      Log::warn(clips + ": " + (why.empty() ? "not a clip list" : why) + "; sounds are silent");
-    }
-  } else {
-    Log::warn("assets/sound/clips.json not found; sounds are silent");
-  }
-  return !scenes_.empty();
-}
+bool Engine::loadProject() { return loader_.loadProject(config_.dataDirs); }
 
-const SceneEntry* Engine::sceneEntry(std::string_view name) const {
-  for (auto& s : scenes_)
-    if (s.name == name) return &s;
-  return nullptr;
-}
+const SceneEntry* Engine::sceneEntry(std::string_view name) const { return loader_.entry(name); }
 
 // --- Scenes ------------------------------------------------------------------
 
 bool Engine::load(const SceneRequest& request) {
-  PendingLoad load;
-  if (!request.file.empty()) {
-    load.name = request.name.empty() ? std::filesystem::path(request.file).stem().string() : request.name;
-    load.file = request.file;
-    load.fullPath = true;
-  } else {
-    const SceneEntry* e = sceneEntry(request.name);
-    if (!e) {
-      Log::warn("scene \"" + request.name + "\" is not in the build's scene list");
-      return false;
-    }
-    load.name = e->name;
-    load.file = e->file;
-  }
+  std::optional<SceneLoader::Load> load = loader_.resolve(request);
+  if (!load) return false;
   switch (request.when) {
     case SceneRequest::When::Now:
-      return performLoad(load);
-    case SceneRequest::When::EndOfNextFrame:
-      load.framesLeft = 1;
-      pendingLoads_.push_back(load);
-      if (onSceneRequested) onSceneRequested(load.name);
+      return performLoad(*load);
+    case SceneRequest::When::EndOfNextFrame: {
+      load->framesLeft = 1;
+      const std::string name = load->name;
+      loader_.queue(std::move(*load));
+      if (onSceneRequested) onSceneRequested(name);
       return true;
+    }
     case SceneRequest::When::EndOfFrame:
       break;
   }
-  pendingLoads_.push_back(std::move(load));
+  loader_.queue(std::move(*load));
   return true;
 }
 
-bool Engine::performLoad(const PendingLoad& load) {
+bool Engine::performLoad(const SceneLoader::Load& load) {
   std::string file;
   if (load.fullPath) {
     file = load.file;
@@ -181,9 +113,7 @@ bool Engine::buildScene(const std::string& file, const std::string& name) {
     if (!r->survivesLoads_) doomed.push_back(r.get());
   for (SceneObject* o : doomed) destroyNow(*o);
   pendingDestroy_.clear();
-  pressed_ = nullptr;
-  pressedButton_ = nullptr;
-  pressActive_ = false;
+  pointer_->forget();
 
   // The art of every sprite and effect, hidden ones too, is named in the art
   // table now, so one shown later does not allocate its entry mid-play.

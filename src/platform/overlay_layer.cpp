@@ -4,7 +4,6 @@
 
 #include "platform/draw_list.h"
 
-#include "platform/engine.h"
 
 namespace fizz {
 
@@ -98,7 +97,5 @@ void OverlayLayer::text(DrawList& list, std::string_view s, Vec2 min, Vec2 max, 
   list.items.push_back(item);
 }
 
-// The engine's door to its layer (kept here so the engine's own files stay small).
-OverlayLayer& Engine::overlayLayer() { return *overlayLayer_; }
 
 }  // namespace fizz

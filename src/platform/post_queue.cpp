@@ -4,7 +4,6 @@
 // forth and keep their storage.
 #include "platform/post_queue.h"
 
-#include "platform/engine.h"
 
 namespace fizz {
 namespace {
@@ -66,10 +65,5 @@ std::vector<PostQueue::Ran> PostQueue::takeJournal() {
   journal_.clear();
   return out;
 }
-
-// The engine's door to its queue (kept here so the engine's own files stay small).
-void Engine::post(std::string_view label, PostedCall fn) { posts_->post(label, std::move(fn)); }
-PostQueue& Engine::posts() { return *posts_; }
-const PostQueue& Engine::posts() const { return *posts_; }
 
 }  // namespace fizz

@@ -1,39 +1,49 @@
 // Input routing: the UI first, then the collider under the pointer (nearest
 // by z, then sorting, then scene order); press, drag and release; touches
 // from physics delivered to both objects.
-#include "platform/engine.h"
+#include "platform/pointer_router.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <cmath>
+#include <cstdint>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/engine_parts.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
+#include "platform/object.h"
 #include "platform/overlay_layer.h"
-#include "platform/particles.h"
 #include "platform/physics.h"
-#include "platform/scene_file.h"
 #include "platform/script.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/sound.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 
-
 namespace fizz {
 
-// --- Input -----------------------------------------------------------------------
+PointerRouter::PointerRouter(World world) : world_(std::move(world)) {
+  // Room for the touches and the scripts of a busy frame, so the first one
+  // in play does not grow them.
+  touches_.reserve(64);
+  touchScripts_.reserve(16);
+}
 
-SceneObject* Engine::pressedObject() const { return pressed_.get(); }
+PointerRouter::~PointerRouter() = default;
+
+void PointerRouter::forget() {
+  pressed_ = nullptr;
+  pressedButton_ = nullptr;
+}
 
 namespace {
+// Calls a handler of every runnable script of an object, on a snapshot: a
+// handler may add or remove scripts of this object.
+void forEachRunnableScript(SceneObject& o, void (Script::*handler)()) {
+  std::vector<Handle<Script>> list;
+  for (auto& c : o.components())
+    if (auto* s = kindCast<Script>(c.get())) list.push_back(s);
+  for (auto& h : list) {
+    Script* s = h.get();
+    if (s && s->enabled() && !s->object().pendingDestroy()) (s->*handler)();
+  }
+}
+
 // Sort key of a collider's object for the pointer: its sprites' highest layer and order.
 std::pair<int, int> spriteRank(const SceneObject& o) {
   std::pair<int, int> best{-1, INT32_MIN};
@@ -48,13 +58,13 @@ std::pair<int, int> spriteRank(const SceneObject& o) {
 }
 }  // namespace
 
-UiImage* Engine::uiHit(Vec2 screen) const {
-  const Viewport vp = viewport();
+UiImage* PointerRouter::uiHit(Vec2 screen) const {
+  const Viewport vp = world_.viewport();
   if (vp.width <= 0 || vp.height <= 0) return nullptr;
   const Vec2 p{(screen.x - vp.x) / vp.width * kCanvasWidth, (screen.y - vp.y) / vp.height * kCanvasHeight};
   UiImage* hit = nullptr;
   int hitCanvasOrder = INT32_MIN;
-  for (auto& r : roots_) {
+  for (auto& r : *world_.roots) {
     std::vector<Canvas*> canvases;
     r->getInChildren(canvases, false);
     for (Canvas* canvas : canvases) {
@@ -75,8 +85,8 @@ UiImage* Engine::uiHit(Vec2 screen) const {
   return hit;
 }
 
-Collider* Engine::worldHit(Vec2 screen) const {
-  Camera* cam = mainCamera();
+Collider* PointerRouter::worldHit(Vec2 screen) const {
+  Camera* cam = world_.camera();
   if (!cam) return nullptr;
   const Vec3 w = cam->screenToWorld({screen.x, screen.y, 10});
   Collider* best = nullptr;
@@ -97,44 +107,33 @@ Collider* Engine::worldHit(Vec2 screen) const {
       }
     }
   };
-  for (std::size_t i = 0; i < roots_.size(); ++i) forEachLive(*roots_[i], consider);
+  const auto& roots = *world_.roots;
+  for (std::size_t i = 0; i < roots.size(); ++i) forEachLive(*roots[i], consider);
   return best;
 }
 
-SceneObject* Engine::hitTest(Vec2 screen) const {
+SceneObject* PointerRouter::hitTest(Vec2 screen) const {
   if (UiImage* img = uiHit(screen)) return &img->object();
   if (Collider* c = worldHit(screen)) return &c->object();
   return nullptr;
 }
 
-void Engine::forEachRunnableScript(SceneObject& o, void (Script::*handler)()) {
-  // A snapshot: a handler may add or remove scripts of this object.
-  std::vector<Handle<Script>> list;
-  for (auto& c : o.components())
-    if (auto* s = kindCast<Script>(c.get())) list.push_back(s);
-  for (auto& h : list) {
-    Script* s = h.get();
-    if (s && s->enabled() && !s->object().pendingDestroy()) (s->*handler)();
-  }
-}
-
-void Engine::processInput() {
-  input_.beginFrame();
-  if (input_.backKeyDown() && overlayLayer_->back()) input_.takeBackKey();
-  scratchEvents_.clear();
-  input_.drainInto(scratchEvents_);
+void PointerRouter::route(Input& input, OverlayLayer& overlay) {
+  input.beginFrame();
+  if (input.backKeyDown() && overlay.back()) input.takeBackKey();
+  events_.clear();
+  input.drainInto(events_);
   bool pressedThisFrame = false;
-  for (const PointerEvent& ev : scratchEvents_) {
-    input_.setPosition(ev.screen);
+  for (const PointerEvent& ev : events_) {
+    input.setPosition(ev.screen);
     switch (ev.kind) {
       case PointerEvent::Kind::Down: {
-        if (input_.pointerHeld()) break;  // one pointer only
-        input_.setHeld(true);
+        if (input.pointerHeld()) break;  // one pointer only
+        input.setHeld(true);
         pressedThisFrame = true;
-        pressActive_ = true;
         pressed_ = nullptr;
         pressedButton_ = nullptr;
-        if (overlayLayer_->press(ev.screen)) break;
+        if (overlay.press(ev.screen)) break;
         if (UiImage* img = uiHit(ev.screen)) {
           pressedButton_ = img->object().get<UiButton>();
           break;
@@ -147,10 +146,9 @@ void Engine::processInput() {
       }
       case PointerEvent::Kind::Move: break;
       case PointerEvent::Kind::Up: {
-        if (!input_.pointerHeld()) break;
-        input_.setHeld(false);
-        pressActive_ = false;
-        if (overlayLayer_->release(ev.screen)) break;
+        if (!input.pointerHeld()) break;
+        input.setHeld(false);
+        if (overlay.release(ev.screen)) break;
         if (SceneObject* o = pressed_.get()) forEachRunnableScript(*o, &Script::release);
         if (UiButton* b = pressedButton_.get()) {
           UiImage* img = uiHit(ev.screen);
@@ -161,19 +159,19 @@ void Engine::processInput() {
       }
     }
   }
-  if (input_.pointerHeld() && !pressedThisFrame)
+  if (input.pointerHeld() && !pressedThisFrame)
     if (SceneObject* o = pressed_.get()) forEachRunnableScript(*o, &Script::drag);
 }
 
-void Engine::deliverTouches() {
-  const std::vector<Touch>& touches = physics_->step(*this, time_.deltaTime);
-  scratchTouches_.assign(touches.begin(), touches.end());
-  for (const Touch& t : scratchTouches_) {
+void PointerRouter::deliver(const std::vector<Touch>& touches) {
+  // A copy: the handlers may change the physics' own list.
+  touches_.assign(touches.begin(), touches.end());
+  for (const Touch& t : touches_) {
     for (int side = 0; side < 2; ++side) {
       Collider* self = (side == 0 ? t.a : t.b).get();
       Collider* other = (side == 0 ? t.b : t.a).get();
       if (!self || !other) continue;
-      std::vector<Handle<Script>>& list = scratchTouchScripts_;  // keeps its capacity
+      std::vector<Handle<Script>>& list = touchScripts_;  // keeps its capacity
       list.clear();
       for (auto& c : self->object().components())
         if (auto* s = kindCast<Script>(c.get())) list.push_back(s);
