@@ -2,7 +2,7 @@
 // the privacy panel (show it again, confirm it). Each answer is stored at once.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,9 +3,9 @@
 #include "ads/ExitPopUp.h"
 
 #include "ads/ParentGate.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
 
 namespace fizz {
 

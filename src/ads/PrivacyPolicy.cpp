@@ -1,7 +1,7 @@
 // Opening and closing the policy page.
 #include "ads/PrivacyPolicy.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

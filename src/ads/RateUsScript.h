@@ -4,7 +4,7 @@
 // shown the game's time stands still.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,9 +3,9 @@
 // is destroyed, and puts the bottle's own cap on.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/object.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -2,8 +2,8 @@
 // Loads are requests: the rest of a handler still runs in this frame.
 #include "shell/Navigation.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
 #include "shell/GameManager.h"
 #include "shell/NextScene.h"
 #include "shell/states.h"

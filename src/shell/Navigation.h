@@ -4,8 +4,8 @@
 // the next loading screen's interstitial even while locked.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

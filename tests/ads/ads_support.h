@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/ads/ad_network.h"
-#include "platform/services.h"
-#include "platform/settings.h"
+#include "backends/ads/ad_network.h"
+#include "engine/services.h"
+#include "engine/settings.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {

@@ -4,14 +4,14 @@
 // pointer router over a world of its own (UI before colliders, one pointer).
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/delayed_calls.h"
-#include "platform/engine.h"
-#include "platform/overlay_layer.h"
-#include "platform/pointer_router.h"
-#include "platform/scene_loader.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/delayed_calls.h"
+#include "engine/engine.h"
+#include "engine/overlay_layer.h"
+#include "core/pointer_router.h"
+#include "engine/scene_loader.h"
+#include "engine/ui.h"
 #include "support/probe.h"
 #include "support/temp_dir.h"
 

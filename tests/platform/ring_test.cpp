@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/ring.h"
+#include "engine/log.h"
+#include "engine/ring.h"
 
 namespace fizz::test {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 #include "support/probe.h"
 #include "support/temp_dir.h"
 

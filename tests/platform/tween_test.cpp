@@ -3,7 +3,7 @@
 // dies with its target, callbacks run in creation order, tweens made in a
 // callback wait for the next frame). Most cases step a TweenEngine of their
 // own over objects of an Engine; the frame-level ones use the engine's.
-#include "platform/tween.h"
+#include "engine/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz::test {
 namespace {

@@ -32,8 +32,8 @@
 #include "alloc_hook.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace {
 

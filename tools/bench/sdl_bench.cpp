@@ -35,13 +35,13 @@
 
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script.h"
-#include "platform/sdl/art_requests.h"
-#include "platform/sdl/play_loop.h"
-#include "platform/sdl/sdl_presenter.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
+#include "backends/sdl/art_requests.h"
+#include "backends/sdl/play_loop.h"
+#include "backends/sdl/sdl_presenter.h"
 
 namespace {
 

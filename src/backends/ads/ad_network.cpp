@@ -2,7 +2,7 @@
 // list (events due at a time on the network's clock), and the full-screen ad
 // and banner the overlay layer draws. Jobs of an ad that was destroyed, or
 // reloaded since, or of an earlier process, are dropped unrun.
-#include "platform/ads/ad_network.h"
+#include "backends/ads/ad_network.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/inplace_function.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
+#include "engine/inplace_function.h"
+#include "engine/sound.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_objects.h"
-#include "platform/overlay_layer.h"
+#include "backends/ads/ad_objects.h"
+#include "engine/overlay_layer.h"
 
 namespace fizz {
 

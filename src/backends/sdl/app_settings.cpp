@@ -1,5 +1,5 @@
 // The app's own settings on the engine's settings file format.
-#include "platform/sdl/app_settings.h"
+#include "backends/sdl/app_settings.h"
 
 #include <algorithm>
 

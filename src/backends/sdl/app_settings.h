@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/math.h"
-#include "platform/settings.h"
+#include "engine/math.h"
+#include "engine/settings.h"
 
 namespace fizz {
 

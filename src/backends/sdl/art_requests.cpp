@@ -3,21 +3,21 @@
 // rect x the canvas scale). The estimate from a file follows the scene
 // format's keys and is allowed to be wrong: what it misses is made when the
 // scene is built.
-#include "platform/sdl/art_requests.h"
+#include "backends/sdl/art_requests.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/json_input.h"
-#include "platform/particles.h"
-#include "platform/script.h"
-#include "platform/sdl/svg_raster.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/backend/json_input.h"
+#include "engine/particles.h"
+#include "engine/script.h"
+#include "backends/sdl/svg_raster.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/sdl/svg_cache.h"
+#include "engine/camera.h"
+#include "backends/sdl/svg_cache.h"
 
 namespace fizz {
 

@@ -4,7 +4,7 @@
 // present its draw list. Scene hooks prepare a scene's art before it
 // shows: estimated from the file on a worker when a load is requested,
 // exactly once the scene is built.
-#include "platform/sdl/play_loop.h"
+#include "backends/sdl/play_loop.h"
 
 #include <SDL.h>
 
@@ -16,21 +16,21 @@
 #include <malloc.h>
 #endif
 
-#include "platform/app_identity.h"
-#include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
-#include "platform/sdl/app_settings.h"
-#include "platform/sdl/art_requests.h"
-#include "platform/sdl/pointer_input.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_presenter.h"
-#include "platform/sdl/sdl_system.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/sound.h"
+#include "engine/app_identity.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
+#include "backends/sdl/app_settings.h"
+#include "backends/sdl/art_requests.h"
+#include "backends/sdl/pointer_input.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_presenter.h"
+#include "backends/sdl/sdl_system.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
 
 namespace fizz {
 namespace {

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/math.h"
+#include "engine/math.h"
 
 struct Mix_Chunk;
 struct SDL_Renderer;

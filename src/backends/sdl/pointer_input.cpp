@@ -1,7 +1,7 @@
 // Mouse and touch to the one pointer. SDL is also told not to make mouse
 // events from touches (sdl_system.cpp); the SDL_TOUCH_MOUSEID check stays
 // for platforms that make them anyway.
-#include "platform/sdl/pointer_input.h"
+#include "backends/sdl/pointer_input.h"
 
 #include <SDL.h>
 

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "platform/input.h"
-#include "platform/math.h"
+#include "engine/input.h"
+#include "engine/math.h"
 
 union SDL_Event;
 struct SDL_Keysym;

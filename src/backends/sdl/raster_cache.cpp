@@ -4,7 +4,7 @@
 // bad entry is deleted and the picture rasterised again. Entries are
 // written to a temporary name and renamed, so parallel runs never read
 // half a file.
-#include "platform/sdl/raster_cache.h"
+#include "backends/sdl/raster_cache.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/app_identity.h"
+#include "engine/app_identity.h"
 
 namespace fizz {
 namespace {

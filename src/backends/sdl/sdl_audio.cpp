@@ -2,7 +2,7 @@
 // a source that survives scene loads (the music) keeps its channel and
 // plays on; a source going away halts and frees its channels. Whether a
 // source plays is asked of the mixer, which counts a paused channel as playing.
-#include "platform/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log.h"
-#include "platform/object.h"
+#include "engine/log.h"
+#include "engine/object.h"
 
 namespace fizz {
 namespace {

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/sound.h"
+#include "engine/handle.h"
+#include "engine/sound.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

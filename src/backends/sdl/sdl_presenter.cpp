@@ -3,7 +3,7 @@
 // RenderCopyEx, which every renderer does fast; tilted ones through
 // RenderGeometry. A list made for another window size than the renderer's
 // output is scaled to fit (a resize between the frame and its drawing).
-#include "platform/sdl/sdl_presenter.h"
+#include "backends/sdl/sdl_presenter.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,9 +14,9 @@
 #include <malloc.h>
 #endif
 
-#include "platform/log.h"
-#include "platform/sdl/sdl_system.h"
-#include "platform/sdl/soft_draw.h"
+#include "engine/log.h"
+#include "backends/sdl/sdl_system.h"
+#include "backends/sdl/soft_draw.h"
 
 namespace fizz {
 namespace {

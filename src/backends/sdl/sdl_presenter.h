@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/presenter.h"
-#include "platform/sdl/svg_cache.h"
-#include "platform/sdl/text.h"
+#include "engine/backend/draw_list.h"
+#include "engine/backend/presenter.h"
+#include "backends/sdl/svg_cache.h"
+#include "backends/sdl/text.h"
 
 struct SDL_Color;
 struct SDL_FPoint;

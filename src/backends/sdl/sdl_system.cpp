@@ -2,14 +2,14 @@
 // video subsystem are set here: linear texture filtering, and no mouse
 // events made up from touches (nor touches from the mouse), so that one
 // touch is one pointer press.
-#include "platform/sdl/sdl_system.h"
+#include "backends/sdl/sdl_system.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
 
-#include "platform/app_identity.h"
+#include "engine/app_identity.h"
 
 namespace fizz {
 

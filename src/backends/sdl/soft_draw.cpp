@@ -1,7 +1,7 @@
 // Pixel loops of the direct drawing. Blending works on two channels per
 // multiply (red and blue, then green) on whole 32-bit pixels; texel
 // positions step in 16.16 fixed point along each row.
-#include "platform/sdl/soft_draw.h"
+#include "backends/sdl/soft_draw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // renderer); the main thread alone touches the renderer, the slots and the
 // art table. Pictures are keyed by art id and raster width; finished work is
 // turned into textures as it arrives, so few pictures wait as surfaces.
-#include "platform/sdl/svg_cache.h"
+#include "backends/sdl/svg_cache.h"
 
 #include <SDL.h>
 
@@ -15,11 +15,11 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/draw_list.h"
-#include "platform/log.h"
-#include "platform/sdl/raster_cache.h"
-#include "platform/sdl/soft_draw.h"
-#include "platform/sdl/svg_raster.h"
+#include "engine/backend/draw_list.h"
+#include "engine/log.h"
+#include "backends/sdl/raster_cache.h"
+#include "backends/sdl/soft_draw.h"
+#include "backends/sdl/svg_raster.h"
 
 namespace fizz {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "engine/math.h"
 
 struct SDL_PixelFormat;
 struct SDL_Renderer;

@@ -1,7 +1,7 @@
 // SVG rasterising through SDL2_image (its built-in SVG reader), plus the
 // pictures made in code. Nothing here touches a renderer, so the art
 // workers call it freely.
-#include "platform/sdl/svg_raster.h"
+#include "backends/sdl/svg_raster.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/art_file.h"
+#include "engine/art_file.h"
 
 namespace fizz {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/art_file.h"
-#include "platform/math.h"
+#include "engine/art_file.h"
+#include "engine/math.h"
 
 struct SDL_Surface;
 

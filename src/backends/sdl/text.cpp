@@ -1,7 +1,7 @@
 // Text through SDL2_ttf. The font is looked for in the game's data
 // (assets/fonts/) and then where fonts-dejavu-core puts it; without one,
 // text is not drawn and that is reported once.
-#include "platform/sdl/text.h"
+#include "backends/sdl/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace fizz {
 namespace {

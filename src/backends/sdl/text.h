@@ -10,7 +10,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/draw_list.h"
+#include "engine/backend/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,6 +1,6 @@
 // The browser backend's C++ side; every call into the page is one of the
 // functions of library_fizz.js.
-#include "platform/web/web_backend.h"
+#include "backends/web/web_backend.h"
 
 #include <emscripten.h>
 
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/app_identity.h"
-#include "platform/draw_list.h"
-#include "platform/log.h"
+#include "engine/app_identity.h"
+#include "engine/backend/draw_list.h"
+#include "engine/log.h"
 
 extern "C" {
 void fizz_js_begin(float width, float height, float vx, float vy, float vw, float vh, float r, float g, float b);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/presenter.h"
-#include "platform/services.h"
-#include "platform/sound.h"
+#include "engine/backend/presenter.h"
+#include "engine/services.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -1,4 +1,4 @@
-#include "platform/app_identity.h"
+#include "engine/app_identity.h"
 
 namespace fizz {
 

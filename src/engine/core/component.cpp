@@ -1,7 +1,7 @@
 // Component identity (a slot in the handle table) and the enabled flag.
-#include "platform/component.h"
+#include "engine/component.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

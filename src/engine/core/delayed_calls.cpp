@@ -1,9 +1,9 @@
-#include "platform/delayed_calls.h"
+#include "engine/delayed_calls.h"
 
 #include <algorithm>
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/object.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -5,7 +5,7 @@
 // it; destruction and scene changes wait for the end of the frame. The scene
 // catalogue and loading: engine_scenes.cpp; copies: engine_clone.cpp; input
 // routing: engine_input.cpp.
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,25 +14,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/draw_list.h"
-#include "platform/engine_parts.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/overlay_layer.h"
-#include "platform/particles.h"
-#include "platform/physics.h"
-#include "platform/pointer_router.h"
-#include "platform/post_queue.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
-#include "platform/sequence.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/sound.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/backend/draw_list.h"
+#include "core/engine_parts.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/overlay_layer.h"
+#include "engine/particles.h"
+#include "motion/physics.h"
+#include "core/pointer_router.h"
+#include "engine/post_queue.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
+#include "engine/sequence.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 
 namespace fizz {

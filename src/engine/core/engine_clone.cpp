@@ -1,6 +1,6 @@
 // Copies of subtrees: components and field values copied, references that
 // point into the copied subtree remapped into the copy.
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,19 +9,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/physics.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/sound.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "motion/physics.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 
 namespace fizz {

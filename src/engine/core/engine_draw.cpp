@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/overlay_layer.h"
-#include "platform/particles.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/overlay_layer.h"
+#include "engine/particles.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 namespace {

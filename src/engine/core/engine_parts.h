@@ -1,8 +1,8 @@
 // What the engine's own files share (engine-private).
 #pragma once
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/object.h"
+#include "engine/script.h"
 
 namespace fizz {
 

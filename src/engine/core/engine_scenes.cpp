@@ -1,7 +1,7 @@
 // The engine's side of scene loading: the data folders, a request handed to
 // the loader (platform/scene_loader.h) or loaded now, building a scene from
 // its file into the tree, and objects kept across loads.
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,21 +10,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/draw_list.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/physics.h"
-#include "platform/pointer_router.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/sound.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/backend/draw_list.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "motion/physics.h"
+#include "core/pointer_router.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 
 namespace fizz {

@@ -1,7 +1,7 @@
 // Slot table behind handles: freed slots are reused with a new generation.
-#include "platform/handle.h"
+#include "engine/handle.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

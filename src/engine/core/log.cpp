@@ -1,12 +1,12 @@
 // Process-wide log buffer. Single game thread; the mutex only guards against
 // a backend thread (the asset preloader) reporting a missing file.
-#include "platform/log.h"
+#include "engine/log.h"
 
 #include <cstdio>
 #include <mutex>
 #include <set>
 
-#include "platform/ring.h"
+#include "engine/ring.h"
 
 namespace fizz {
 namespace {

@@ -1,6 +1,6 @@
 // Matrix helpers that are too long to inline: Euler composition and
 // decomposition (z, then x, then y) and the general 4x4 inverse.
-#include "platform/math.h"
+#include "engine/math.h"
 
 namespace fizz {
 

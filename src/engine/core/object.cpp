@@ -1,12 +1,12 @@
 // Scene objects: hierarchy bookkeeping and the live (active in hierarchy)
 // state. Becoming live tells every component and awakes scripts that have
 // not been awoken; leaving it tells the components too.
-#include "platform/object.h"
+#include "engine/object.h"
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/script.h"
+#include "engine/engine.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,8 +1,8 @@
 // The engine's top layer of panels: update, draw, and first refusal of
 // presses and of the back key, front panel first.
-#include "platform/overlay_layer.h"
+#include "engine/overlay_layer.h"
 
-#include "platform/draw_list.h"
+#include "engine/backend/draw_list.h"
 
 
 namespace fizz {

@@ -1,19 +1,19 @@
 // Input routing: the UI first, then the collider under the pointer (nearest
 // by z, then sorting, then scene order); press, drag and release; touches
 // from physics delivered to both objects.
-#include "platform/pointer_router.h"
+#include "core/pointer_router.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "platform/collider.h"
-#include "platform/engine_parts.h"
-#include "platform/object.h"
-#include "platform/overlay_layer.h"
-#include "platform/physics.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/collider.h"
+#include "core/engine_parts.h"
+#include "engine/object.h"
+#include "engine/overlay_layer.h"
+#include "motion/physics.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

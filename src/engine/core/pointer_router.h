@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/handle.h"
-#include "platform/input.h"
+#include "engine/camera.h"
+#include "engine/handle.h"
+#include "engine/input.h"
 
 namespace fizz {
 

@@ -2,7 +2,7 @@
 // only to swap the queue out; the calls run without it, so a call may post
 // again (it runs next frame) without deadlock. The two lists swap back and
 // forth and keep their storage.
-#include "platform/post_queue.h"
+#include "engine/post_queue.h"
 
 
 namespace fizz {

@@ -1,11 +1,11 @@
 // Script registry, calls by name, and reference remapping after a copy.
-#include "platform/script.h"
+#include "engine/script.h"
 
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
 
 namespace fizz {
 

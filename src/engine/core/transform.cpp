@@ -1,8 +1,8 @@
 // World values of a transform are derived on demand through the parents;
 // scenes are shallow, so nothing is cached and nothing goes stale.
-#include "platform/transform.h"
+#include "engine/transform.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

@@ -1,9 +1,9 @@
 // Orthographic camera conversions through the letterboxed viewport. The
 // camera looks along +z; its rotation is not used by the game.
-#include "platform/camera.h"
+#include "engine/camera.h"
 
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "engine/engine.h"
+#include "engine/object.h"
 
 namespace fizz {
 

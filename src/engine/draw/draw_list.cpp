@@ -1,5 +1,5 @@
 // Art interning and the text dump of a draw list (tests, the driver).
-#include "platform/draw_list.h"
+#include "engine/backend/draw_list.h"
 
 #include <deque>
 #include <iomanip>

@@ -1,9 +1,9 @@
 // The project's sorting layers.
-#include "platform/sprite.h"
+#include "engine/sprite.h"
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace fizz {
 namespace {

@@ -1,12 +1,12 @@
 // UI placement on the reference canvas, fill clamping and button clicks.
-#include "platform/ui.h"
+#include "engine/ui.h"
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/script.h"
 
 namespace fizz {
 

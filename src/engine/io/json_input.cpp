@@ -1,4 +1,4 @@
-#include "platform/json_input.h"
+#include "engine/backend/json_input.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // as one argv entry of a directly executed program (no shell), and only after
 // urlProblem() accepted it. The opener runs in a detached grandchild so a
 // slow browser start never blocks the game loop and leaves no zombie.
-#include "platform/services.h"
+#include "engine/services.h"
 
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace fizz {
 namespace {

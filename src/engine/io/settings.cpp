@@ -2,7 +2,7 @@
 // is synced and renamed over the old one, so a kill or crash at any point
 // leaves either the old or the new file. POSIX (Linux) file calls; the
 // temporary is named per process so two running games never share one.
-#include "platform/settings.h"
+#include "engine/settings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,9 +23,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app_identity.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
+#include "engine/app_identity.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
 
 namespace fizz {
 namespace {

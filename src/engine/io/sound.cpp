@@ -1,12 +1,12 @@
 // Sound sources forward to the current audio backend; the null backend
 // records each call and lets a clip "play" for its registered length.
-#include "platform/sound.h"
+#include "engine/sound.h"
 
 #include <algorithm>
 #include <map>
 
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "engine/engine.h"
+#include "engine/object.h"
 
 namespace fizz {
 namespace {

@@ -2,7 +2,7 @@
 // clip files, cached by resolved path) and the scene-file loader. Targets are
 // looked up by path when the player (re)starts and kept as handles, so a
 // target destroyed meanwhile is skipped rather than touched.
-#include "platform/animation.h"
+#include "engine/animation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/scene_file.h"
-#include "platform/sprite.h"
+#include "engine/engine.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/backend/scene_file.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 

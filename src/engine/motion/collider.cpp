@@ -1,11 +1,11 @@
 // Collider point tests for the pointer (the physics pass builds Box2D
 // shapes of its own) and the body lookup through ancestors.
-#include "platform/collider.h"
+#include "engine/collider.h"
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "engine/engine.h"
+#include "engine/object.h"
 
 namespace fizz {
 

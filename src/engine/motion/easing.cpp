@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/tween.h"
+#include "engine/tween.h"
 
 namespace fizz {
 namespace {

@@ -3,7 +3,7 @@
 // moved and dropped in one pass per frame, so a steady effect allocates
 // nothing. Emission owes fractional particles across frames, so a rate holds
 // at any frame time.
-#include "platform/particles.h"
+#include "engine/particles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
-#include "platform/object.h"
-#include "platform/scene_file.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/backend/scene_file.h"
 
 namespace fizz {
 

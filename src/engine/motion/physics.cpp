@@ -2,7 +2,7 @@
 // across frames (moved, not rebuilt), shapes are rebuilt from the transform
 // every frame and checked before they reach Box2D: a non-finite or
 // degenerate shape is reported once and left out.
-#include "platform/physics.h"
+#include "motion/physics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_polygon_shape.h>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace fizz {
 namespace {

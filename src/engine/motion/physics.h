@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/handle.h"
+#include "engine/handle.h"
 
 namespace fizz {
 

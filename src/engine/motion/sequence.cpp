@@ -3,15 +3,15 @@
 // tween is dropped goes back to the pool by itself. Records keep their step
 // storage when they go back, so a reserved pool tells stories without
 // allocating.
-#include "platform/sequence.h"
+#include "engine/sequence.h"
 
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/handle.h"
-#include "platform/object.h"
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/handle.h"
+#include "engine/object.h"
 
 namespace fizz {
 

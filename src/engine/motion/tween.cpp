@@ -6,18 +6,18 @@
 // target that is gone drops the tween without its callback. Callbacks may
 // create, kill and pause tweens: the pass works by index, records are only
 // marked dead while it runs, and tweens made during it wait for next frame.
-#include "platform/tween.h"
+#include "engine/tween.h"
 
 #include <cmath>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/random.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 namespace {

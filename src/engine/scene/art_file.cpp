@@ -1,4 +1,4 @@
-#include "platform/art_file.h"
+#include "engine/art_file.h"
 
 #include <algorithm>
 #include <cctype>

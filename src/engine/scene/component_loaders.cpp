@@ -6,17 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/component_types.h"
-#include "platform/art_file.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/scene_file_parts.h"
-#include "platform/sound.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/component_types.h"
+#include "engine/art_file.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "scene/scene_file_parts.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

@@ -1,21 +1,21 @@
 // The table of built-in component types. Plain fields read and write their
 // member directly; choices map names to enum values; the few fields with a
 // setter or a reference go through accessors or the type's own keys.
-#include "platform/component_types.h"
+#include "engine/component_types.h"
 
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/scene_file_parts.h"
-#include "platform/sound.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "scene/scene_file_parts.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

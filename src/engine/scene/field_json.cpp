@@ -2,10 +2,10 @@
 // "get" and "set", class-level state in the state hash.
 #include <nlohmann/json.hpp>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
 
 namespace fizz {
 

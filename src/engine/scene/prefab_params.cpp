@@ -2,8 +2,8 @@
 // value (of any type); inside a longer string it is replaced by its text.
 #include <nlohmann/json.hpp>
 
-#include "platform/scene_file.h"
-#include "platform/scene_file_parts.h"
+#include "engine/backend/scene_file.h"
+#include "scene/scene_file_parts.h"
 
 namespace fizz {
 

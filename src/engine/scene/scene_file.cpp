@@ -4,7 +4,7 @@
 // boundary: every problem becomes an error with the file, the JSON pointer
 // and the reason. Prefab parameters: prefab_params.cpp; built-in component
 // loaders: component_loaders.cpp; field values: field_json.cpp.
-#include "platform/scene_file.h"
+#include "engine/backend/scene_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,15 +15,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/art_file.h"
-#include "platform/engine.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/scene_file_parts.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/art_file.h"
+#include "engine/engine.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "scene/scene_file_parts.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

@@ -1,15 +1,15 @@
 // The scene catalogue of the project file and the queue of scene requests.
-#include "platform/scene_loader.h"
+#include "engine/scene_loader.h"
 
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/sound.h"
-#include "platform/sprite.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 namespace {

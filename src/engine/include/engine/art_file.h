@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/math.h"
+#include "engine/math.h"
 
 namespace fizz {
 

@@ -3,8 +3,8 @@
 // letterboxed 3:2 viewport inside a window of any shape.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "engine/component.h"
+#include "engine/math.h"
 
 namespace fizz {
 

@@ -5,8 +5,8 @@
 // it falls and writes its pose back to its transform.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "engine/component.h"
+#include "engine/math.h"
 
 namespace fizz {
 

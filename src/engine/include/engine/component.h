@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/handle.h"
+#include "engine/handle.h"
 
 namespace fizz {
 

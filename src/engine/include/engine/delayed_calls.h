@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
+#include "engine/handle.h"
 
 namespace fizz {
 

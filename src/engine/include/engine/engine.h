@@ -23,16 +23,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frame_time.h"
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/random.h"
-#include "platform/post_queue.h"
-#include "platform/reflect.h"
-#include "platform/scene_loader.h"
-#include "platform/camera.h"
-#include "platform/delayed_calls.h"
-#include "platform/tween.h"
+#include "engine/frame_time.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/post_queue.h"
+#include "engine/reflect.h"
+#include "engine/scene_loader.h"
+#include "engine/camera.h"
+#include "engine/delayed_calls.h"
+#include "engine/tween.h"
 
 namespace fizz {
 

@@ -25,7 +25,7 @@
 
 #include <vector>
 
-#include "platform/math.h"
+#include "engine/math.h"
 
 namespace fizz {
 

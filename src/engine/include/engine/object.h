@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/transform.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/transform.h"
 
 namespace fizz {
 

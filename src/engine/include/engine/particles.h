@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflect.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/reflect.h"
 
 namespace fizz {
 

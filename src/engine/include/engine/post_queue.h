@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/inplace_function.h"
-#include "platform/ring.h"
+#include "engine/inplace_function.h"
+#include "engine/ring.h"
 
 namespace fizz {
 

@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
+#include "engine/handle.h"
+#include "engine/math.h"
 
 namespace fizz {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/reflect.h"
+#include "engine/component.h"
+#include "engine/reflect.h"
 
 namespace fizz {
 

@@ -30,8 +30,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/inplace_function.h"
-#include "platform/tween.h"
+#include "engine/inplace_function.h"
+#include "engine/tween.h"
 
 namespace fizz {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/reflect.h"
-#include "platform/ring.h"
+#include "engine/component.h"
+#include "engine/reflect.h"
+#include "engine/ring.h"
 
 namespace fizz {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/reflect.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/reflect.h"
 
 namespace fizz {
 

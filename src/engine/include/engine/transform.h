@@ -4,7 +4,7 @@
 // a rotate-by tween may take past 360) are available separately.
 #pragma once
 
-#include "platform/math.h"
+#include "engine/math.h"
 
 namespace fizz {
 

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/handle.h"
-#include "platform/inplace_function.h"
-#include "platform/math.h"
+#include "engine/handle.h"
+#include "engine/inplace_function.h"
+#include "engine/math.h"
 
 namespace fizz {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

@@ -16,8 +16,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/object.h"
-#include "platform/reflect.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
 
 namespace fizz {
 
