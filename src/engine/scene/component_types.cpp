@@ -110,9 +110,7 @@ bool positive(LoadContext& ctx, const std::string& p, bool ok, const char* reaso
   return ok;
 }
 
-std::vector<ComponentType> describeAll() {
-  std::vector<ComponentType> all;
-
+ComponentType spriteType() {
   auto sprite = type<Sprite>("Sprite", "sprite",
                              {plain<Sprite>("art", [](Sprite& s) -> std::string& { return s.art.path; }),
                               plain<Sprite>("color", &Sprite::color),
@@ -127,8 +125,10 @@ std::vector<ComponentType> describeAll() {
     if (!j.contains("size") && s.art) s.size = artNaturalSize(ctx.engine(), s.art.path);
     return true;
   };
-  all.push_back(std::move(sprite));
+  return sprite;
+}
 
+ComponentType boxColliderType() {
   auto box = type<BoxCollider>("BoxCollider", "collider",
                                {plain<BoxCollider>("size", &BoxCollider::size),
                                 plain<BoxCollider>("offset", &BoxCollider::offset),
@@ -137,8 +137,10 @@ std::vector<ComponentType> describeAll() {
     const Vec2 s = static_cast<BoxCollider&>(c).size;
     return positive(ctx, p + "/size", s.x > 0 && s.y > 0, "a box collider needs a positive width and height");
   };
-  all.push_back(std::move(box));
+  return box;
+}
 
+ComponentType circleColliderType() {
   auto circle = type<CircleCollider>("CircleCollider", "collider",
                                      {plain<CircleCollider>("radius", &CircleCollider::radius),
                                       plain<CircleCollider>("offset", &CircleCollider::offset),
@@ -147,10 +149,14 @@ std::vector<ComponentType> describeAll() {
     return positive(ctx, p + "/radius", static_cast<CircleCollider&>(c).radius > 0,
                     "a circle collider needs a positive radius");
   };
-  all.push_back(std::move(circle));
+  return circle;
+}
 
-  all.push_back(type<Body>("Body", "", {plain<Body>("gravityScale", &Body::gravityScale)}));
+ComponentType bodyType() {
+  return type<Body>("Body", "", {plain<Body>("gravityScale", &Body::gravityScale)});
+}
 
+ComponentType cameraType() {
   auto camera = type<Camera>("Camera", "", {plain<Camera>("size", &Camera::orthographicSize),
                                             plain<Camera>("aspect", &Camera::aspect),
                                             plain<Camera>("background", &Camera::background)});
@@ -158,8 +164,10 @@ std::vector<ComponentType> describeAll() {
     const auto& cam = static_cast<Camera&>(c);
     return positive(ctx, p, cam.orthographicSize > 0 && cam.aspect > 0, "a camera needs a positive size and aspect");
   };
-  all.push_back(std::move(camera));
+  return camera;
+}
 
+ComponentType soundType() {
   auto sound = type<SoundSource>(
       "SoundSource", "",
       {plain<SoundSource>("clip", [](SoundSource& s) -> std::string& { return s.clip.name; }),
@@ -171,13 +179,20 @@ std::vector<ComponentType> describeAll() {
       Log::warnOnce("clip:" + s.clip.name, ctx.file() + ": " + p + ": unknown sound clip \"" + s.clip.name + "\"");
     return true;
   };
-  all.push_back(std::move(sound));
+  return sound;
+}
 
-  all.push_back(type<Canvas>("Canvas", "", {plain<Canvas>("order", &Canvas::sortingOrder)}));
-  all.push_back(type<UiRect>("UiRect", "",
-                             {plain<UiRect>("anchor", &UiRect::anchor), plain<UiRect>("position", &UiRect::position),
-                              plain<UiRect>("size", &UiRect::size), plain<UiRect>("pivot", &UiRect::pivot)}));
+ComponentType canvasType() {
+  return type<Canvas>("Canvas", "", {plain<Canvas>("order", &Canvas::sortingOrder)});
+}
 
+ComponentType uiRectType() {
+  return type<UiRect>("UiRect", "",
+                      {plain<UiRect>("anchor", &UiRect::anchor), plain<UiRect>("position", &UiRect::position),
+                       plain<UiRect>("size", &UiRect::size), plain<UiRect>("pivot", &UiRect::pivot)});
+}
+
+ComponentType imageType() {
   ComponentField fill;
   fill.key = "fill";
   fill.read = [](Component& c, const json& j, const std::string& p, LoadContext& ctx) {
@@ -196,8 +211,10 @@ std::vector<ComponentType> describeAll() {
                         {"vertical", FillDirection::Vertical},
                         {"none", FillDirection::None}})});
   image.flat = true;
-  all.push_back(std::move(image));
+  return image;
+}
 
+ComponentType textType() {
   auto text = type<UiText>("UiText", "text",
                            {plain<UiText>("text", &UiText::text), plain<UiText>("fontSize", &UiText::fontSize),
                             plain<UiText>("color", &UiText::color),
@@ -207,10 +224,12 @@ std::vector<ComponentType> describeAll() {
                                             {"right", TextAlign::Right}}),
                             plain<UiText>("bold", &UiText::bold)});
   text.flat = true;
-  all.push_back(std::move(text));
+  return text;
+}
 
-  // A button's target is an object path resolved once the file is built
-  // (the button's own object without one); its argument an integer or a text.
+// A button's target is an object path resolved once the file is built
+// (the button's own object without one); its argument an integer or a text.
+ComponentType buttonType() {
   auto button = type<UiButton>("UiButton", "",
                                {plain<UiButton>("script", &UiButton::script),
                                 plain<UiButton>("method", &UiButton::method)});
@@ -238,10 +257,12 @@ std::vector<ComponentType> describeAll() {
     }
     return ok;
   };
-  all.push_back(std::move(button));
+  return button;
+}
 
-  // The animation player reads its clip itself (animation.cpp); its time
-  // and clip name are state.
+// The animation player reads its clip itself (animation.cpp); its time
+// and clip name are state.
+ComponentType animationType() {
   ComponentType anim;
   anim.name = "AnimationPlayer";
   anim.findKey = "animation";
@@ -250,7 +271,16 @@ std::vector<ComponentType> describeAll() {
                  stateOnly<AnimationPlayer>("clip", [](const AnimationPlayer& a) {
                    return a.clip ? a.clip->name : std::string();
                  })};
-  all.push_back(std::move(anim));
+  return anim;
+}
+
+// Every built-in type, in the order the scene keys, the driver's find and
+// the state hash list them.
+std::vector<ComponentType> describeAll() {
+  std::vector<ComponentType> all;
+  for (ComponentType (*make)() : {spriteType, boxColliderType, circleColliderType, bodyType, cameraType, soundType,
+                                  canvasType, uiRectType, imageType, textType, buttonType, animationType})
+    all.push_back(make());
   return all;
 }
 
