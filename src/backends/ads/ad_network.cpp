@@ -225,6 +225,13 @@ struct AdNetwork::Core {
     }
   }
 
+  // True when a job is due by now (the lock held).
+  bool anyDue() const {
+    for (const Job& job : jobs)
+      if (job.due <= clock) return true;
+    return false;
+  }
+
   // Delivers every job due by now, in due order (the lock held on entry).
   void runDue(std::unique_lock<std::mutex>& lock) {
     for (;;) {
@@ -564,6 +571,12 @@ void AdNetwork::update(float unscaledDt) {
   core_->doneRound = round;
   return;
 #endif
+  // The worker is woken only for a frame with a job due: the others would
+  // have it find nothing to do while this thread waits for it.
+  if (!core_->anyDue()) {
+    core_->doneRound = round;
+    return;
+  }
   core_->wake.notify_all();
   core_->wake.wait(lock, [&] { return core_->doneRound == round || core_->stop; });
 }

@@ -35,6 +35,7 @@ Vec2 toScreen(const Camera& cam, const Mat4& world, Vec3 local) {
 void Engine::buildDrawList() {
   drawList_->clear();
   overlays_.clear();
+  if (!drawing_) return;
   const Camera* cam = mainCamera();
   const Viewport vp = viewport();
   drawList_->viewport = vp;

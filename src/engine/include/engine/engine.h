@@ -165,6 +165,8 @@ class Engine {
   // Immediate overlay over the whole screen (during drawOverlay handlers);
   // lower depth draws in front.
   void drawOverlay(const Art& texture, Color color, int depth);
+  // Whether step() builds the draw list (a run that shows no frame skips it).
+  void setDrawing(bool on) { drawing_ = on; }
 
   // --- Input inspection (driver, bot) ----------------------------------------
   // The object that took the current or last press (nullptr: none).
@@ -237,6 +239,7 @@ class Engine {
   Vec2 windowSize_{1500, 1000};
   std::unique_ptr<DrawList> drawList_;
   std::vector<Overlay> overlays_;
+  bool drawing_ = true;
   bool inOverlayPass_ = false;
   // Declared last: the panels (and their threads) go before anything else,
   // the queue they post to after them.
