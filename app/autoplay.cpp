@@ -14,9 +14,9 @@
 #include "automation/bot.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/draw_list.h"
-#include "platform/log.h"
-#include "platform/presenter.h"
+#include "engine/backend/draw_list.h"
+#include "engine/log.h"
+#include "engine/backend/presenter.h"
 
 namespace fizz {
 

@@ -14,9 +14,9 @@
 
 #include "app.h"
 #include "game.h"
-#include "platform/log.h"
-#include "platform/presenter.h"
-#include "platform/settings.h"
+#include "engine/log.h"
+#include "engine/backend/presenter.h"
+#include "engine/settings.h"
 
 namespace fizz {
 

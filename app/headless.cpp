@@ -6,8 +6,8 @@
 #include "app.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/log.h"
-#include "platform/sound.h"
+#include "engine/log.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

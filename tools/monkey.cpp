@@ -20,8 +20,8 @@
 #include "ads/ParentGate.h"
 #include "automation/driver.h"
 #include "game.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "engine/log.h"
+#include "engine/random.h"
 
 namespace fizz {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
-#include "platform/engine.h"
-#include "platform/settings.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
 
 namespace fizz {
 

@@ -3,7 +3,7 @@
 // applied at once: the network's consent and the ads already loaded follow it.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

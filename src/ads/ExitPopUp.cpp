@@ -4,9 +4,9 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
 
 namespace fizz {
 

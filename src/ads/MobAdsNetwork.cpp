@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ParentGate.h"
-#include "platform/ads/ad_network.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/settings.h"
+#include "backends/ads/ad_network.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "engine/settings.h"
 
 namespace fizz {
 

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "ads/AdObjects.h"
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

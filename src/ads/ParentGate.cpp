@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

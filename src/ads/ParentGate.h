@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -2,7 +2,7 @@
 #include "ads/PrivacyPolicy.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

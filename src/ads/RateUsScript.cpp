@@ -5,10 +5,10 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
-#include "platform/engine.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

@@ -4,8 +4,8 @@
 // shown the game's time stands still.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -13,7 +13,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
 #include "automation/driver.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

@@ -16,10 +16,10 @@
 
 #include "automation/actions.h"
 #include "automation/object_json.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -8,10 +8,10 @@
 #include "delivery/BottleDrag.h"
 #include "delivery/leftovers.h"
 #include "filling/Cap1.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "station/hint.h"
 
 namespace fizz {

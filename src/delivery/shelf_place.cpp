@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "delivery/BottleDrag.h"
-#include "platform/engine.h"
-#include "platform/sprite.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
 #include "shell/SoundManager.h"
 #include "station/ops.h"
 

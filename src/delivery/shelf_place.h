@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "platform/collider.h"
-#include "platform/script.h"
+#include "engine/collider.h"
+#include "engine/script.h"
 
 namespace fizz::shop {
 

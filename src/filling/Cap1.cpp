@@ -2,7 +2,7 @@
 #include "filling/Cap1.h"
 
 #include "filling/cap_contact.h"
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

@@ -4,8 +4,8 @@
 // sets (`cap5` to `cap12`), which are hidden while capping.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

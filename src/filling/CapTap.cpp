@@ -8,9 +8,9 @@
 #include "filling/Cap2.h"
 #include "filling/Cap3.h"
 #include "filling/Cap4.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace fizz {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "filling/FindBottles.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/sequence.h"
-#include "platform/sprite.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/sequence.h"
+#include "engine/sprite.h"
 #include "processing/AppleSelected.h"
 #include "processing/GrapesSelect.h"
 #include "processing/OrangeSelect.h"

@@ -6,11 +6,11 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "filling/Cap1.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 

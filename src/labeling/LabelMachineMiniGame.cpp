@@ -3,8 +3,8 @@
 #include "labeling/LabelMachineMiniGame.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "shell/NextScene.h"
 #include "station/hint.h"
 

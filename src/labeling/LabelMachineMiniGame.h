@@ -5,8 +5,8 @@
 // switch once the board has been opened.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/object.h"
+#include "engine/script.h"
 #include "station/hint.h"
 
 namespace fizz {

@@ -4,7 +4,7 @@
 #include "packing/DragScrew.h"
 
 #include "packing/hints.h"
-#include "platform/object.h"
+#include "engine/object.h"
 #include "station/ops.h"
 
 namespace fizz {

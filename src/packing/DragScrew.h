@@ -4,7 +4,7 @@
 // and drags and releases do nothing.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

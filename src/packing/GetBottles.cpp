@@ -4,10 +4,10 @@
 #include "packing/GetBottles.h"
 
 #include "packing/packing_ops.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "shell/NextScene.h"
 
 namespace fizz {

@@ -5,8 +5,8 @@
 #include "ads/MobAdsNetwork.h"
 #include "packing/hints.h"
 #include "packing/leftovers.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "station/ops.h"
 
 namespace fizz {

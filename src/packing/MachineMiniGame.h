@@ -4,7 +4,7 @@
 // station's left-over flags of an earlier visit (see the .cpp).
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,8 +3,8 @@
 // particles and the completion button, and the three set drags free again.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

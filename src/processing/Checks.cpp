@@ -3,7 +3,7 @@
 // progress a visit left half-way) are put back.
 #include "processing/Checks.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/leftovers.h"
 #include "shell/NextScene.h"
 

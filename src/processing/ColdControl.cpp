@@ -1,8 +1,8 @@
 // "Cold": its collider is opened by the lever's "wait", 4 s after heating.
 #include "processing/ColdControl.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
 #include "processing/FireControl.h"
 #include "processing/HandleControl.h"
 #include "shell/Indicator.h"

@@ -2,7 +2,7 @@
 // landed in a visit left half-way still count in the next one.
 #include "processing/Counter.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "shell/Indicator.h"
 #include "shell/SoundManager.h"
 #include "station/ops.h"

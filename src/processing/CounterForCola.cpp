@@ -4,7 +4,7 @@
 // visit's colour bar reads it). `count` is not cleared when a copy is made.
 #include "processing/CounterForCola.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "processing/CreateFlavor.h"
 #include "shell/Indicator.h"
 #include "shell/SoundManager.h"

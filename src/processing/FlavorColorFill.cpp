@@ -4,7 +4,7 @@
 // soon as the mini-game button empties it.
 #include "processing/FlavorColorFill.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/AppleSelected.h"
 #include "processing/Counter.h"
 #include "processing/CounterForCola.h"

@@ -3,7 +3,7 @@
 // visits until another choice is pressed.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -2,7 +2,7 @@
 // went down (Engine::drawnAt).
 #include "processing/QuietTouch.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "processing/TouchFeedback.h"
 #include "shell/Indicator.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 #include "processing/TouchFeedback.h"
 
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "engine/engine.h"
+#include "engine/tween.h"
 #include "shell/SoundManager.h"
 
 namespace fizz {

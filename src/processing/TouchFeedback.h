@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "platform/math.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/math.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -2,7 +2,7 @@
 // scale, so that its picture fits the label.
 #include "processing/VanillaSelect.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/flavor_choice.h"
 
 namespace fizz {

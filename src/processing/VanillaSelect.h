@@ -3,7 +3,7 @@
 // across scenes and visits until another choice is pressed.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "shell/GameManager.h"
 #include "shell/ScreenFader.h"
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "shell/GameManager.h"
 #include "shell/NextScene.h"
 #include "shell/states.h"

@@ -4,10 +4,10 @@
 // the next loading screen's interstitial even while locked.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

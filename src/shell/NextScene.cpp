@@ -1,8 +1,8 @@
 // The Labeling completion: the rack survives, its flag opens the next station.
 #include "shell/NextScene.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "shell/LoadingScene.h"
 #include "shell/states.h"
 

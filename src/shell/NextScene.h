@@ -3,7 +3,7 @@
 // and returns to the level selection through the loading screen.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 // The fader's one step per drawing pass and its turn to fade out.
 #include "shell/ScreenFader.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

@@ -4,7 +4,7 @@
 // pass (a stopped time scale does not hold it) and stays within 0..1. `instance` is the most recently awakened fader.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

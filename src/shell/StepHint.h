@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/script.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/script.h"
 #include "shell/Indicator.h"
 
 namespace fizz {

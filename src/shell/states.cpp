@@ -1,8 +1,8 @@
 // The unlock flags and the aspect fix of the scenes that hold `states`.
 #include "shell/states.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

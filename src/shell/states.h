@@ -3,7 +3,7 @@
 // flag: it is always open. Its start handler fixes the camera's aspect.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

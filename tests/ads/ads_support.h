@@ -10,10 +10,10 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
-#include "platform/ads/ad_network.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
+#include "backends/ads/ad_network.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {

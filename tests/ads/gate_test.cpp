@@ -15,8 +15,8 @@
 #include "automation/driver.h"
 #include "automation/recorder.h"
 #include "automation/state_hash.h"
-#include "platform/random.h"
-#include "platform/ui.h"
+#include "engine/random.h"
+#include "engine/ui.h"
 
 namespace fizz::test {
 namespace {

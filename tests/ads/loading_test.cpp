@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "ads_support.h"
-#include "platform/post_queue.h"
+#include "engine/post_queue.h"
 
 namespace fizz::test {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ads_support.h"
-#include "platform/draw_list.h"
-#include "platform/overlay_layer.h"
-#include "platform/post_queue.h"
-#include "platform/ui.h"
-#include "platform/script.h"
+#include "engine/backend/draw_list.h"
+#include "engine/overlay_layer.h"
+#include "engine/post_queue.h"
+#include "engine/ui.h"
+#include "engine/script.h"
 
 namespace fizz::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "delivery/Shelf2.h"
 #include "delivery/delivery_support.h"
 #include "filling/Cap1.h"
-#include "platform/animation.h"
+#include "engine/animation.h"
 
 namespace fizz::test {
 namespace {

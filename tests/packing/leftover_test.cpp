@@ -10,7 +10,7 @@
 #include "packing/front.h"
 #include "packing/leftovers.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 #include "shell/states.h"
 
 namespace fizz::test {

@@ -7,7 +7,7 @@
 #include "packing/drag2.h"
 #include "packing/front.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 #include "shell/LoadingScene.h"
 #include "shell/states.h"
 

@@ -3,7 +3,7 @@
 #include "packing/MachineMiniGame.h"
 #include "packing/Screw1.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 
 namespace fizz::test {
 namespace {

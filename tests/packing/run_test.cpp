@@ -2,7 +2,7 @@
 #include "packing/HandleOn.h"
 #include "packing/MachineMiniGame.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 
 namespace fizz::test {
 namespace {

@@ -1,6 +1,6 @@
 // Heating and cooling: "Fire", the lever, "Cold", the freezing glass and
 // the completion button.
-#include "platform/animation.h"
+#include "engine/animation.h"
 #include "processing/ColdControl.h"
 #include "processing/FireControl.h"
 #include "processing/FreezeGlass.h"

@@ -14,7 +14,7 @@
 
 #include "automation/bot.h"
 #include "automation/recorder.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 #include "support/game_fixture.h"
 #include "support/hint_on_art.h"
 

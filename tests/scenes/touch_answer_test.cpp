@@ -21,8 +21,8 @@
 #include "automation/object_json.h"
 #include "ads/RateUsScript.h"
 #include "automation/recorder.h"
-#include "platform/collider.h"
-#include "platform/ui.h"
+#include "engine/collider.h"
+#include "engine/ui.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sdl/app_settings.h"
-#include "platform/sdl/play_loop.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_presenter.h"
+#include "backends/sdl/app_settings.h"
+#include "backends/sdl/play_loop.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_presenter.h"
 #include "sdl/sdl_fixture.h"
 
 namespace fizz::test {

@@ -1,15 +1,15 @@
 // The mixer backend on SDL's dummy audio driver: a channel per source,
 // overlapping one-shots, music that plays on through a scene load, pause,
 // mute, and clips that cannot play.
-#include "platform/sound.h"
+#include "engine/sound.h"
 
 #include <SDL_mixer.h>
 
 #include <chrono>
 #include <thread>
 
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_system.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_system.h"
 #include "sdl/sdl_fixture.h"
 
 namespace fizz::test {

@@ -2,7 +2,7 @@
 // 0..1, drawn over everything as one overlay per drawing pass.
 #include <gtest/gtest.h>
 
-#include "platform/draw_list.h"
+#include "engine/backend/draw_list.h"
 #include "shell/ScreenFader.h"
 #include "shell_support.h"
 

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/object.h"
-#include "platform/particles.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "platform/script.h"
+#include "engine/camera.h"
+#include "engine/backend/draw_list.h"
+#include "engine/object.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/script.h"
 
 #ifdef FIZZ_HINT_ART_RASTER
 #include <SDL.h>
 
-#include "platform/sdl/svg_raster.h"
+#include "backends/sdl/svg_raster.h"
 #endif
 
 namespace fizz::test {

@@ -33,8 +33,8 @@
 #include "recording_frames.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace {
 
