@@ -49,6 +49,9 @@ void CapTap::frame() {
   if (SceneObject* p = particle.get()) p->setActive(true);
   if (SceneObject* n = next.get()) n->setActive(true);
   Cap1::cap1applied = Cap2::cap2applied = Cap3::cap3applied = Cap4::cap4applied = false;
+  // Every bottle is capped: a cap still falling lands on nothing, so it sets
+  // no flag for the next visit. The next visit's layout opens the lock again.
+  Cap1::triggerdisable = true;
 }
 
 }  // namespace fizz

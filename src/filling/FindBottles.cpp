@@ -5,12 +5,13 @@
 #include "filling/FindBottles.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "filling/Cap1.h"
+#include "filling/leftovers.h"
 #include "platform/animation.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -31,13 +32,15 @@ void missing(const std::string& what) {
 void FindBottles::describe(ClassBuilder<FindBottles>& c) { c.state("bottles", &FindBottles::bottles); }
 
 void FindBottles::start() {
+  fillingLeftovers().resetAll();
   SceneObject* rack = engine().find("Bottles");
   bottles = rack;
-  Cap1::triggerdisable = false;
+  run::state.capLock = false;
   if (!rack) {
     Log::debug("FindBottles: no visible rack \"Bottles\"; nothing to lay out");
     return;
   }
+  run::unshelveRack(*rack);  // bottles a shop visit shelved stand on the rack's layers again
 
   rack->transform().setPosition({0, 0, 0});
   SceneObject* sets[3];
