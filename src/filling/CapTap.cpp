@@ -11,6 +11,7 @@
 #include "platform/collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -20,6 +21,8 @@ void CapTap::describe(ClassBuilder<CapTap>& c) {
   c.field("next", &CapTap::next);
   c.field("complete", &CapTap::complete);
   c.field("particle", &CapTap::particle);
+  c.state("fillFinished", &run::state.fillFinished);
+  c.onReset([] { run::dropFinishedFill(); });
 }
 
 namespace {
@@ -52,6 +55,10 @@ void CapTap::frame() {
   // Every bottle is capped: a cap still falling lands on nothing, so it sets
   // no flag for the next visit. The next visit's layout opens the lock again.
   Cap1::triggerdisable = true;
+  // The rack is filled and capped: this is what a later replay left half-way
+  // puts back.
+  run::state.fillFinished = true;
+  run::dropFinishedFill();
 }
 
 }  // namespace fizz

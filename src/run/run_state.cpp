@@ -20,6 +20,7 @@ const std::vector<Declared>& declared() {
       {K::HandedOn, "states::packing1", "an unlock"},
       {K::HandedOn, "states::delivery1", "an unlock"},
       {K::HandedOn, "MachineMiniGame::screwTightened", "a repaired machine stays repaired"},
+      {K::HandedOn, "CapTap::fillFinished", "a finished fill is put back when a replay is left half-way"},
       {K::Service, "SoundManager::instance", "the sound manager lives for the process"},
       {K::Service, "BackgroundSound::duplicate", "the one music player"},
       {K::Service, "Sound::sound", "the sound switch's mirror"},
@@ -34,6 +35,27 @@ const std::vector<Declared>& declared() {
       {K::Service, "RateUsScript::iterationCounter", "counts the prompt's chances over the run"},
   };
   return list;
+}
+
+void keepFinishedFill(SceneObject& rack) {
+  dropFinishedFill();
+  if (!state.fillFinished) return;
+  State::Shown& kept = state.finishedFill;
+  auto note = [&](SceneObject& o) {
+    if (&o != &rack) kept.active.push_back({Handle<SceneObject>(&o), o.activeSelf()});
+    if (Sprite* sp = o.get<Sprite>()) kept.sizes.push_back({Handle<Sprite>(sp), sp->size});
+  };
+  forEachInTree(rack, note);
+}
+
+void dropFinishedFill() { state.finishedFill = {}; }
+
+void restoreFinishedFill() {
+  for (auto& [o, active] : state.finishedFill.active)
+    if (SceneObject* p = o.get()) p->setActive(active);
+  for (auto& [sp, size] : state.finishedFill.sizes)
+    if (Sprite* p = sp.get()) p->size = size;
+  dropFinishedFill();
 }
 
 std::string shelvedLayer(const std::string& layer) {

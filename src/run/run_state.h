@@ -17,8 +17,11 @@
 
 #include "platform/handle.h"
 
+#include "platform/math.h"
+
 namespace fizz {
 class SceneObject;
+class Sprite;
 }
 
 namespace fizz::run {
@@ -43,6 +46,16 @@ struct State {
   bool delivery1 = false;
   // Packing's repair: a repaired machine stays repaired.
   bool screwTightened = false;
+
+  // bottleFilling's finished work on the kept rack (set once every bottle is
+  // capped). A replay empties and uncaps the rack to fill it again; what the
+  // finished visit showed is kept here meanwhile and put back if the replay
+  // is left before its end, so later stations show the finished bottles.
+  bool fillFinished = false;
+  struct Shown {
+    std::vector<std::pair<Handle<SceneObject>, bool>> active;  // the rack's parts, shown or hidden
+    std::vector<std::pair<Handle<Sprite>, Vec2>> sizes;          // and their sprites' sizes
+  } finishedFill;
 };
 
 // The one run state of the process.
@@ -57,6 +70,15 @@ struct Declared {
 };
 // Every class-level field that is not visit state.
 const std::vector<Declared>& declared();
+
+// bottleFilling's replay: keepFinishedFill() notes what the kept rack shows
+// before the layout empties it (when a visit was finished before),
+// dropFinishedFill() forgets it once the replay is finished too, and
+// restoreFinishedFill() (the level selection's start) puts back what a
+// replay left half-way undid.
+void keepFinishedFill(SceneObject& rack);
+void dropFinishedFill();
+void restoreFinishedFill();
 
 // The kept rack's bottles on a shop shelf wear the shelved layer of their
 // own ("Props" -> "Props10"). Set, never appended: a layer already shelved

@@ -4,6 +4,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "run/run_state.h"
 #include "shell/GameManager.h"
 #include "shell/NextScene.h"
 #include "shell/states.h"
@@ -86,6 +87,7 @@ void Navigation::delivery(int num) {
 }
 
 void Navigation::start() {
+  run::restoreFinishedFill();  // what a bottleFilling replay left half-way undid
   if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(false);
   if (Camera* cam = engine().mainCamera()) cam->aspect = 1.5f;
   engine().input().setMultiTouch(false);
