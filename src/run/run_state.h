@@ -13,10 +13,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/handle.h"
-
 #include "platform/math.h"
 
 namespace fizz {

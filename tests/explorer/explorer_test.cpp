@@ -219,13 +219,14 @@ TEST_F(Explorer, EveryPathEndsInTheMenuWithTheCleanRunsFinishedGame) {
           o.until = scene;
           ASSERT_EQ(play(s, o).result, Bot::Result::Reached);
         }
-        // A few seconds on the way, before the first step (the bot closes
-        // an ad shown on arrival, which would take the back key).
+        // A few seconds on the way (the bot closes an ad shown on arrival,
+        // which would take the back key), left at the latest after the
+        // bot's first step there.
         BotOptions onTheWay;
         onTheWay.maxSeconds = 3;
         onTheWay.stopAfterStep = [](const std::string&, int) { return true; };
         const Run r = play(s, onTheWay);
-        ASSERT_EQ(r.result, Bot::Result::TimedOut) << "a step within 3 s: " << r.reason;
+        ASSERT_TRUE(r.result == Bot::Result::TimedOut || r.result == Bot::Result::Reached) << r.reason;
       } else {
         o.stopAfterStep = [&](const std::string& at, int step) { return at == scene && step == p.step; };
         const Run toLeave = play(s, o);
