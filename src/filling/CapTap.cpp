@@ -22,7 +22,7 @@ void CapTap::describe(ClassBuilder<CapTap>& c) {
   c.field("complete", &CapTap::complete);
   c.field("particle", &CapTap::particle);
   c.state("fillFinished", &run::state.fillFinished);
-  c.onReset([] { run::dropFinishedFill(); });
+  c.onReset([] { run::dropFinishedRack(); });
 }
 
 namespace {
@@ -58,7 +58,7 @@ void CapTap::frame() {
   // The rack is filled and capped: this is what a later replay left half-way
   // puts back.
   run::state.fillFinished = true;
-  run::dropFinishedFill();
+  run::dropFinishedRack();
 }
 
 }  // namespace fizz

@@ -41,7 +41,7 @@ void FindBottles::start() {
     return;
   }
   run::unshelveRack(*rack);  // bottles a shop visit shelved stand on the rack's layers again
-  run::keepFinishedFill(*rack);  // a replay left half-way puts the finished bottles back
+  run::keepFinishedRack(*rack, run::state.fillFinished);  // put back if this replay is left half-way
 
   rack->transform().setPosition({0, 0, 0});
   SceneObject* sets[3];

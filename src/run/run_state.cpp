@@ -21,6 +21,7 @@ const std::vector<Declared>& declared() {
       {K::HandedOn, "states::delivery1", "an unlock"},
       {K::HandedOn, "MachineMiniGame::screwTightened", "a repaired machine stays repaired"},
       {K::HandedOn, "CapTap::fillFinished", "a finished fill is put back when a replay is left half-way"},
+      {K::HandedOn, "front::packFinished", "a finished packing is put back when a replay is left half-way"},
       {K::Service, "SoundManager::instance", "the sound manager lives for the process"},
       {K::Service, "BackgroundSound::duplicate", "the one music player"},
       {K::Service, "Sound::sound", "the sound switch's mirror"},
@@ -37,25 +38,30 @@ const std::vector<Declared>& declared() {
   return list;
 }
 
-void keepFinishedFill(SceneObject& rack) {
-  dropFinishedFill();
-  if (!state.fillFinished) return;
-  State::Shown& kept = state.finishedFill;
+void keepFinishedRack(SceneObject& rack, bool finishedBefore) {
+  dropFinishedRack();
+  if (!finishedBefore) return;
+  State::Shown& kept = state.finishedRack;
   auto note = [&](SceneObject& o) {
     if (&o != &rack) kept.active.push_back({Handle<SceneObject>(&o), o.activeSelf()});
-    if (Sprite* sp = o.get<Sprite>()) kept.sizes.push_back({Handle<Sprite>(sp), sp->size});
+    if (Sprite* sp = o.get<Sprite>()) {
+      kept.sizes.push_back({Handle<Sprite>(sp), sp->size});
+      kept.orders.push_back({Handle<Sprite>(sp), sp->sortingOrder});
+    }
   };
   forEachInTree(rack, note);
 }
 
-void dropFinishedFill() { state.finishedFill = {}; }
+void dropFinishedRack() { state.finishedRack = {}; }
 
-void restoreFinishedFill() {
-  for (auto& [o, active] : state.finishedFill.active)
+void restoreFinishedRack() {
+  for (auto& [o, active] : state.finishedRack.active)
     if (SceneObject* p = o.get()) p->setActive(active);
-  for (auto& [sp, size] : state.finishedFill.sizes)
+  for (auto& [sp, size] : state.finishedRack.sizes)
     if (Sprite* p = sp.get()) p->size = size;
-  dropFinishedFill();
+  for (auto& [sp, order] : state.finishedRack.orders)
+    if (Sprite* p = sp.get()) p->sortingOrder = order;
+  dropFinishedRack();
 }
 
 std::string shelvedLayer(const std::string& layer) {

@@ -47,15 +47,18 @@ struct State {
   // Packing's repair: a repaired machine stays repaired.
   bool screwTightened = false;
 
-  // bottleFilling's finished work on the kept rack (set once every bottle is
-  // capped). A replay empties and uncaps the rack to fill it again; what the
-  // finished visit showed is kept here meanwhile and put back if the replay
-  // is left before its end, so later stations show the finished bottles.
+  // A finished visit's work on the kept rack: bottleFilling's (every bottle
+  // filled and capped) and Packing's (every set crated and loaded). A replay
+  // of either lays the rack out to do the work again; what the finished
+  // visit left is kept meanwhile and put back if the replay is left before
+  // its end, so later stations show the finished bottles.
   bool fillFinished = false;
+  bool packFinished = false;
   struct Shown {
     std::vector<std::pair<Handle<SceneObject>, bool>> active;  // the rack's parts, shown or hidden
     std::vector<std::pair<Handle<Sprite>, Vec2>> sizes;          // and their sprites' sizes
-  } finishedFill;
+    std::vector<std::pair<Handle<Sprite>, int>> orders;          // and sorting orders
+  } finishedRack;
 };
 
 // The one run state of the process.
@@ -71,14 +74,14 @@ struct Declared {
 // Every class-level field that is not visit state.
 const std::vector<Declared>& declared();
 
-// bottleFilling's replay: keepFinishedFill() notes what the kept rack shows
-// before the layout empties it (when a visit was finished before),
-// dropFinishedFill() forgets it once the replay is finished too, and
-// restoreFinishedFill() (the level selection's start) puts back what a
+// A replay of a finished station: keepFinishedRack() notes what the kept
+// rack shows before the station's layout undoes it (when `finishedBefore`),
+// dropFinishedRack() forgets it once the replay is finished too, and
+// restoreFinishedRack() (the level selection's start) puts back what a
 // replay left half-way undid.
-void keepFinishedFill(SceneObject& rack);
-void dropFinishedFill();
-void restoreFinishedFill();
+void keepFinishedRack(SceneObject& rack, bool finishedBefore);
+void dropFinishedRack();
+void restoreFinishedRack();
 
 // The kept rack's bottles on a shop shelf wear the shelved layer of their
 // own ("Props" -> "Props10"). Set, never appended: a layer already shelved

@@ -87,7 +87,7 @@ void Navigation::delivery(int num) {
 }
 
 void Navigation::start() {
-  run::restoreFinishedFill();  // what a bottleFilling replay left half-way undid
+  run::restoreFinishedRack();  // what a replay of a finished station left half-way undid
   if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(false);
   if (Camera* cam = engine().mainCamera()) cam->aspect = 1.5f;
   engine().input().setMultiTouch(false);

@@ -8,7 +8,8 @@
 // finished game looking as the clean run's does, and no warning logged.
 //
 // FIZZ_EXPLORE=all explores every step (the "exhaustive" CTest label);
-// FIZZ_EXPLORE_SHARD=i/n runs the paths i, i+n, i+2n, ... only.
+// FIZZ_EXPLORE_SHARD=i/n runs the paths i, i+n, i+2n, ... only;
+// FIZZ_EXPLORE_PATH=text only the paths whose name holds it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +135,9 @@ TEST_F(Explorer, EveryPathEndsInTheMenuWithTheCleanRunsFinishedGame) {
   const char* explore = std::getenv("FIZZ_EXPLORE");
   const bool all = explore && std::string(explore) == "all";
   int shard = 0, shards = 1;
-  if (const char* sh = std::getenv("FIZZ_EXPLORE_SHARD")) ASSERT_EQ(std::sscanf(sh, "%d/%d", &shard, &shards), 2) << sh;
+  if (const char* sh = std::getenv("FIZZ_EXPLORE_SHARD")) {
+    ASSERT_EQ(std::sscanf(sh, "%d/%d", &shard, &shards), 2) << sh;
+  }
   const auto began = std::chrono::steady_clock::now();
 
   // The clean run, counting the bot's steps in each station's first visit.
@@ -186,6 +189,7 @@ TEST_F(Explorer, EveryPathEndsInTheMenuWithTheCleanRunsFinishedGame) {
     const std::string name = std::string(p.kind == Kind::LeaveFirstVisit ? "leave " : "replay and leave ") +
                              p.station->scene + " after step " + std::to_string(p.step) + " of " +
                              std::to_string(steps[p.station->scene]);
+    if (const char* only = std::getenv("FIZZ_EXPLORE_PATH"); only && name.find(only) == std::string::npos) continue;
     SCOPED_TRACE(name);
     ++explored;
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
