@@ -55,13 +55,16 @@ void keepFinishedRack(SceneObject& rack, bool finishedBefore) {
 void dropFinishedRack() { state.finishedRack = {}; }
 
 void restoreFinishedRack() {
-  for (auto& [o, active] : state.finishedRack.active)
-    if (SceneObject* p = o.get()) p->setActive(active);
-  for (auto& [sp, size] : state.finishedRack.sizes)
-    if (Sprite* p = sp.get()) p->size = size;
-  for (auto& [sp, order] : state.finishedRack.orders)
-    if (Sprite* p = sp.get()) p->sortingOrder = order;
+  // Taken out first: showing a part runs its handlers, which may note or
+  // drop a rack of their own.
+  const State::Shown kept = std::move(state.finishedRack);
   dropFinishedRack();
+  for (const auto& [o, active] : kept.active)
+    if (SceneObject* p = o.get()) p->setActive(active);
+  for (const auto& [sp, size] : kept.sizes)
+    if (Sprite* p = sp.get()) p->size = size;
+  for (const auto& [sp, order] : kept.orders)
+    if (Sprite* p = sp.get()) p->sortingOrder = order;
 }
 
 std::string shelvedLayer(const std::string& layer) {
