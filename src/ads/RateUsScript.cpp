@@ -39,6 +39,7 @@ void RateUsScript::start() {
 
 void RateUsScript::ShowRateUsPopUp() {
   if (engine().settings().getInt("IsWeRated") != 0 || !engine().services().internetReachable()) return;
+  MobAdsNetwork::coverBanner(*this, true);
   UiImage* dim = blackTexture.get();
   Handle<RateUsScript> self = this;
   auto shown = [self] {
@@ -61,6 +62,7 @@ void RateUsScript::HideRateUs() {
     engine().tweens().color(*dim, Color{1, 1, 1, 0}, 0.5f);
   }
   if (SceneObject* p = rateUsPopUp.get()) p->setActive(false);
+  MobAdsNetwork::coverBanner(*this, false);
 }
 
 // The store page leaves the game: a grown-up passes the gate first. A
