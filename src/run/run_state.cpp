@@ -32,6 +32,7 @@ const std::vector<Declared>& declared() {
       {K::Service, "GameManager::adStatusCheck", "the settings' mirror"},
       {K::Service, "MobAdsNetwork::instance", "the ad facade lives for the process"},
       {K::Service, "ParentGate::instance", "the parent gate lives for the process"},
+      {K::Service, "ParentGate::lockLeft", "the gate's lock after wrong answers outlasts a scene"},
       {K::Service, "RateUsScript::instance", "the rate-us prompt lives for the process"},
       {K::Service, "RateUsScript::iterationCounter", "counts the prompt's chances over the run"},
   };
