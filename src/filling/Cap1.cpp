@@ -8,7 +8,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(Cap1);
 
-bool Cap1::triggerdisable = false;
 bool Cap1::cap1applied = false;
 
 void Cap1::describe(ClassBuilder<Cap1>& c) {

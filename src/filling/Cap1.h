@@ -6,13 +6,14 @@
 
 #include "engine/script.h"
 #include "engine/sound.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class Cap1 : public Script {
   FIZZ_SCRIPT(Cap1)
  public:
-  static bool triggerdisable;  // the cap lock: set, the four contacts ignore every touch
+  static inline bool& triggerdisable = run::state.capLock;  // the cap lock: set, the four contacts ignore every touch
   static bool cap1applied;
 
   Handle<SceneObject> cap1;

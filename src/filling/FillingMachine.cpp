@@ -19,6 +19,7 @@
 #include "processing/OrangeSelect.h"
 #include "processing/VanillaSelect.h"
 #include "shell/NextScene.h"
+#include "run/run_state.h"
 #include "shell/SoundManager.h"
 #include "station/hint.h"
 #include "station/ops.h"
@@ -60,7 +61,7 @@ void FillingMachine::describe(ClassBuilder<FillingMachine>& c) {
 }
 
 void FillingMachine::start() {
-  if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(true);
+  if (SceneObject* rack = run::state.keptRack.get()) rack->setActive(true);
   station::pointHint(kHint);
 }
 
@@ -68,10 +69,10 @@ void FillingMachine::press() {
   station::hideHint();
   // Only one flag is set at a time; none: the streams keep their colour.
   const std::pair<bool, Color> colours[] = {
-      {OrangeSelect::orangeSelected, orange},
-      {AppleSelected::appleSelected, Color{1, 0, 0, 1}},
-      {GrapesSelect::grapesSelected, Color{0, 1, 0, 1}},
-      {VanillaSelect::vanilaSelected, Color{0, 0, 0, 1}},
+      {run::state.orangeSelected, orange},
+      {run::state.appleSelected, Color{1, 0, 0, 1}},
+      {run::state.grapesSelected, Color{0, 1, 0, 1}},
+      {run::state.vanilaSelected, Color{0, 0, 0, 1}},
   };
   for (const auto& [selected, colour] : colours) {
     if (!selected) continue;
@@ -126,8 +127,8 @@ void FillingMachine::frame() {
   const int c = i;
   if (c < 1 || c > 3) return;
   // The order the flags are tested in: apple, grapes, orange, vanilla.
-  const bool flags[] = {AppleSelected::appleSelected, GrapesSelect::grapesSelected, OrangeSelect::orangeSelected,
-                        VanillaSelect::vanilaSelected};
+  const bool flags[] = {run::state.appleSelected, run::state.grapesSelected, run::state.orangeSelected,
+                        run::state.vanilaSelected};
   const LiquidNames& table = liquidNames();
   for (int p = 0; p < 4; ++p) {
     if (!(a <= kTopUp && flags[p])) continue;

@@ -13,7 +13,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(MachineMiniGame);
 
-bool MachineMiniGame::screwTightened = false;
 
 void MachineMiniGame::describe(ClassBuilder<MachineMiniGame>& c) {
   c.field("miniGame", &MachineMiniGame::miniGame);

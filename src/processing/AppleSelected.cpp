@@ -10,7 +10,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(AppleSelected);
 
-bool AppleSelected::appleSelected = false;
 
 void AppleSelected::describe(ClassBuilder<AppleSelected>& c) {
   c.state("appleSelected", &AppleSelected::appleSelected);

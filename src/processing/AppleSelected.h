@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class AppleSelected : public Script {
   FIZZ_SCRIPT(AppleSelected)
  public:
-  static bool appleSelected;
+  static inline bool& appleSelected = run::state.appleSelected;
 
   static void describe(ClassBuilder<AppleSelected>& c);
   void start() override;

@@ -9,7 +9,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(GrapesSelect);
 
-bool GrapesSelect::grapesSelected = false;
 
 void GrapesSelect::describe(ClassBuilder<GrapesSelect>& c) { c.state("grapesSelected", &GrapesSelect::grapesSelected); }
 

@@ -9,7 +9,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(OrangeSelect);
 
-bool OrangeSelect::orangeSelected = false;
 
 void OrangeSelect::describe(ClassBuilder<OrangeSelect>& c) { c.state("orangeSelected", &OrangeSelect::orangeSelected); }
 

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class OrangeSelect : public Script {
   FIZZ_SCRIPT(OrangeSelect)
  public:
-  static bool orangeSelected;
+  static inline bool& orangeSelected = run::state.orangeSelected;
 
   static void describe(ClassBuilder<OrangeSelect>& c);
 

@@ -9,7 +9,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(VanillaSelect);
 
-bool VanillaSelect::vanilaSelected = false;
 
 void VanillaSelect::describe(ClassBuilder<VanillaSelect>& c) {
   c.state("vanilaSelected", &VanillaSelect::vanilaSelected);

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class VanillaSelect : public Script {
   FIZZ_SCRIPT(VanillaSelect)
  public:
-  static bool vanilaSelected;
+  static inline bool& vanilaSelected = run::state.vanilaSelected;
 
   static void describe(ClassBuilder<VanillaSelect>& c);
 

@@ -3,10 +3,10 @@
 #include "shell/Navigation.h"
 
 #include <cmath>
-
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "run/run_state.h"
 #include "shell/GameManager.h"
 #include "shell/NextScene.h"
 #include "shell/states.h"
@@ -98,6 +98,7 @@ void Navigation::delivery(int num) {
 }
 
 void Navigation::start() {
+  run::restoreFinishedRack();  // what a replay of a finished station left half-way undid
   if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(false);
   if (Camera* cam = engine().mainCamera()) cam->aspect = 1.5f;
   engine().input().setMultiTouch(false);

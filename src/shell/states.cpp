@@ -8,10 +8,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(states);
 
-bool states::labelling1 = false;
-bool states::bottlefilling1 = false;
-bool states::packing1 = false;
-bool states::delivery1 = false;
 
 void states::describe(ClassBuilder<states>& c) {
   c.state("labelling1", &states::labelling1);

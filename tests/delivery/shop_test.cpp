@@ -266,6 +266,43 @@ TEST_F(ShopTest, AShelvedBottlesVisibleSpritesMoveToTheLayerNamedWith10) {
   for (const std::string& l : logLines()) EXPECT_EQ(l.find("layer"), std::string::npos) << l;
 }
 
+TEST_F(ShopTest, ShelvingAgainOnALaterVisitSetsTheShelvedLayerOnce) {
+  std::vector<std::pair<Sprite*, std::string>> own;
+  for (Sprite* sp : spritesOf(rack(), true)) own.push_back({sp, sp->sortingLayer});
+  openShop();
+  shelve(0, 0, 1);
+  e().input().backKey();
+  frames(1);
+  openShop();
+  for (auto& [sp, layer] : own) EXPECT_EQ(sp->sortingLayer, layer) << sp->object().path() << " waits on its own layer";
+  shelve(0, 0, 1);
+  for (Sprite* sp : spritesOf(bottle(0, 0), false)) {
+    EXPECT_NE(sp->sortingLayer.find("10"), std::string::npos) << sp->object().path();
+    EXPECT_EQ(sp->sortingLayer.find("1010"), std::string::npos) << sp->object().path();
+    EXPECT_GE(SortingLayers::indexOf(sp->sortingLayer), 0) << sp->sortingLayer << " is a layer of the project";
+  }
+  for (const std::string& l : logLines()) EXPECT_EQ(l.find("layer"), std::string::npos) << l;
+}
+
+TEST_F(ShopTest, AStationReplayedAfterTheShopPutsTheRacksBottlesBackOnTheirLayers) {
+  std::vector<std::pair<Sprite*, std::string>> own;
+  for (Sprite* sp : spritesOf(rack(), true)) own.push_back({sp, sp->sortingLayer});
+  for (const char* station : {"bottleFilling", "Packing"}) {
+    SCOPED_TRACE(station);
+    openShop();
+    shelve(0, 0, 1);
+    shelve(0, 1, 1);
+    e().input().backKey();
+    frames(1);
+    ASSERT_EQ(e().sceneName(), "LevelSelection");
+    load(station);
+    frames(2);
+    for (auto& [sp, layer] : own) EXPECT_EQ(sp->sortingLayer, layer) << sp->object().path();
+    e().input().backKey();
+    frames(1);
+  }
+}
+
 TEST_F(ShopTest, ASecondVisitAttachesNewDragsToEveryBottle) {
   openShop();
   shelve(0, 0, 1);
