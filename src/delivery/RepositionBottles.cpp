@@ -7,7 +7,6 @@
 #include "ads/MobAdsNetwork.h"
 #include "delivery/BottleDrag.h"
 #include "delivery/leftovers.h"
-#include "filling/Cap1.h"
 #include "engine/animation.h"
 #include "engine/collider.h"
 #include "engine/engine.h"
