@@ -77,6 +77,12 @@ void RepositionBottles::start() {
   forEachBottle(*rack, [](SceneObject& b) {
     if (Collider* c = b.get<Collider>()) c->setEnabled(true);
   });
+  // Here the bottles are dragged, not the sets: a set's own collider, left on
+  // by a Packing visit left before that set was loaded, would take the press
+  // meant for its bottles.
+  for (const char* set : kSets)
+    if (SceneObject* s = rack->findChild(set))
+      if (Collider* c = s->get<Collider>()) c->setEnabled(false);
 }
 
 }  // namespace fizz

@@ -48,8 +48,17 @@ void GetBottles::start() {
   engine().tweens().pauseAll(*rack);
   for (SceneObject* set : sets) engine().tweens().pauseAll(*set);
   run::unshelveRack(*rack);  // bottles a shop visit shelved stand on the rack's layers again
+  // A replay hides the crates and shows the sets again: what the finished
+  // visit left is noted first, so leaving half-way puts it back.
+  run::keepFinishedRack(*rack, run::state.packFinished);
 
   if (auto* anim = sets[0]->get<AnimationPlayer>()) anim->setEnabled(false);
+  // The sets are dragged only once the truck is in (HandleOn::loader): a
+  // visit left with sets still waiting for the truck leaves their colliders
+  // on, and a set carried through the machine with its collider on would
+  // take the first thing it touches for the truck.
+  for (SceneObject* set : sets)
+    if (auto* c = set->get<Collider>()) c->setEnabled(false);
   for (const char* name : kBottles)
     if (SceneObject* b = sets[0]->findChild(name))
       if (auto* c = b->get<Collider>()) c->setEnabled(false);
