@@ -55,8 +55,7 @@ void GetBottles::start() {
   if (auto* anim = sets[0]->get<AnimationPlayer>()) anim->setEnabled(false);
   // The sets are dragged only once the truck is in (HandleOn::loader): a
   // visit left with sets still waiting for the truck leaves their colliders
-  // on, and a set carried through the machine with its collider on would
-  // take the first thing it touches for the truck.
+  // on, so they are shut here as a new rack has them.
   for (SceneObject* set : sets)
     if (auto* c = set->get<Collider>()) c->setEnabled(false);
   for (const char* name : kBottles)

@@ -330,6 +330,19 @@ TEST_F(ShopTest, ALockLeftClosedByAnEarlierVisitIsOpenWhenTheShopStarts) {
   release();
 }
 
+// A Packing visit left before the last set was loaded leaves that set's own
+// collider on: the shop lays the sets out with theirs off, so a press on a
+// bottle takes the bottle and not the set around it.
+TEST_F(ShopTest, ASetsOwnColliderLeftOnDoesNotTakeThePressMeantForItsBottles) {
+  set(2).get<Collider>()->setEnabled(true);
+  openShop();
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(set(s).get<Collider>()->enabled()) << kSets[s];
+  shelved_ = 0;
+  for (int k = 0; k < 12; ++k) shelveNext(k < 6 ? 1 : 2);
+  seconds(1.2f);
+  EXPECT_TRUE(need("home").activeSelf()) << "every bottle shelved, the last set's too";
+}
+
 // A visit left by the back key at several steps is finished on the next
 // visit: every bottle can still be shelved and the end comes.
 TEST_F(ShopTest, LeftHalfwayTheNextVisitFinishesTheShop) {

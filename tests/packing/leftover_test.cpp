@@ -66,6 +66,58 @@ TEST_F(PackingLeftover, AVisitLeftAfterLoadingASetNeedsAllThreeSetsAgain) {
   EXPECT_EQ(orders(0), own) << "the first set's own orders, though loaded twice";
 }
 
+// Sets still waiting for the truck when the visit was left keep their
+// colliders on; the next visit's layout shuts them until its own truck is in.
+TEST_F(PackingLeftover, SetsLeftWaitingForTheTruckAreShutUntilTheTruckIsInAgain) {
+  openStation();
+  repair();
+  pack();
+  loadSet(0);
+  leave();
+  openStation();
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(colliderOn(kSets[s])) << kSets[s] << " at the layout";
+  repair();
+  pack();
+  EXPECT_EQ(Drag::counter, 0) << "nothing loaded by the cycles";
+  EXPECT_FALSE(Drag::stop || Dra::stop || drag2::stop);
+  for (int s = 0; s < 3; ++s) EXPECT_TRUE(colliderOn(kSets[s])) << kSets[s] << " once the truck is in";
+}
+
+// A replay of the finished station hides the crates and shows the sets
+// again; left half-way, the level selection puts the finished rack back, so
+// the shop gets its three crates whatever step the replay reached.
+TEST_F(PackingLeftover, AReplayLeftHalfWayPutsTheFinishedCratesBack) {
+  openStation();
+  playToEnd();
+  frames(1);
+  auto look = [&] {
+    std::vector<std::string> out;
+    for (int s = 0; s < 3; ++s) {
+      SceneObject& set = need(kSets[s]);
+      out.push_back(std::string(kSets[s]) + (set.activeSelf() ? " shown" : " hidden") +
+                    (need(kBoxes[s]).activeSelf() ? " crated" : " uncrated"));
+      std::vector<Sprite*> sprites;
+      set.getInChildren<Sprite>(sprites, true);  // the level selection hides the rack
+      for (Sprite* sp : sprites) out.back() += " " + std::to_string(sp->sortingOrder);
+    }
+    return out;
+  };
+  const std::vector<std::string> finished = look();
+  for (const char* box : kBoxes) ASSERT_TRUE(need(box).activeSelf()) << box;
+  for (bool loading : {false, true}) {
+    SCOPED_TRACE(loading ? "left while loading the truck" : "left after the repair");
+    openStation();
+    EXPECT_FALSE(need(kBoxes[0]).activeSelf()) << "the replay's layout hides the crates";
+    repair();
+    if (loading) {
+      pack();
+      loadSet(0);
+    }
+    leave();
+    EXPECT_EQ(look(), finished);
+  }
+}
+
 // Leaving at each step of the station, then a whole visit.
 class PackingLeaveAnywhere;
 struct LeavePoint {
