@@ -21,7 +21,7 @@ FONT_CHARS = "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122"
 FONTS = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf")
 COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".ttf")
 # What the progress bar counts: the two big downloads before the first frame.
-COUNTED = ("fizzworks.wasm", "fizzworks.data")
+COUNTED = ("fizzworks.wasm", "fizzworks.data", "fizzworks.js")
 STALE = ("art.json", os.path.join("assets", "art"))  # earlier builds fetched the art by URL
 
 
@@ -60,21 +60,29 @@ def main():
     shutil.copyfile(icon, os.path.join(out, "icon.svg"))
     shutil.copyfile(os.path.join(web_dir, "manifest.webmanifest"), os.path.join(out, "manifest.webmanifest"))
 
-    sizes = {n: os.path.getsize(os.path.join(out, n)) for n in COUNTED}
+    # The build's version: every file but the two it is written into, and
+    # their templates.
+    if os.path.exists(os.path.join(out, "index.html")):
+        os.remove(os.path.join(out, "index.html"))
     page = open(os.path.join(web_dir, "index.html"), encoding="utf-8").read()
-    page = page.replace("{/*@SIZES@*/}", json.dumps(sizes, sort_keys=True))
-    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
-        f.write(page)
-
-    files = files_of(out)
-    digest = hashlib.sha256()
-    for n in files:
+    worker = open(os.path.join(web_dir, "sw.js"), encoding="utf-8").read()
+    digest = hashlib.sha256((page + worker).encode())
+    for n in files_of(out):
         digest.update(n.encode() + b"\0")
         with open(os.path.join(out, n), "rb") as f:
             digest.update(f.read())
-    worker = open(os.path.join(web_dir, "sw.js"), encoding="utf-8").read()
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
-    worker = worker.replace("/*@FILES@*/[]", json.dumps(["./"] + files, indent=1))
+    version = digest.hexdigest()[:16]
+
+    sizes = {n: os.path.getsize(os.path.join(out, n)) for n in COUNTED}
+    page = page.replace("{/*@SIZES@*/}", json.dumps(sizes, sort_keys=True)).replace("@VERSION@", version)
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
+    files = files_of(out)
+    worker = worker.replace("@VERSION@", version)
+    # The page is kept as "./" (the address it is opened at); index.html
+    # is answered from that entry.
+    kept = ["./"] + [n for n in files if n != "index.html"]
+    worker = worker.replace("/*@FILES@*/[]", json.dumps(kept, indent=1))
     with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
 

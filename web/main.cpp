@@ -127,7 +127,7 @@ void frame() {
     fizz_js_note(kFirstFrame, g.engine->sceneName().c_str());
     g.audio.decodeAllClips();  // the first frame is out: the clips come now, not at their first play
   }
-  if (g.settings) g.mirror.sync();
+  if (g.settings) g.mirror.sync(*g.settings);
 }
 
 void note(int kind, const std::string& line) {

@@ -7,7 +7,6 @@ whether it changed (a 304 is a few hundred bytes) and a new build is seen
 at once. Only files inside the folder are served; nothing is listed.
   serve.py OUT_DIR [PORT]       on 127.0.0.1 (PORT 0: any free one)"""
 
-import email.utils
 import http.server
 import os
 import sys
@@ -26,6 +25,9 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
     quiet = False
     server_version = "fizzworks-serve"
     sys_version = ""
+
+    def version_string(self):
+        return "fizzworks"
 
     def log_message(self, *args):
         if not self.quiet:
@@ -75,12 +77,14 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("ETag", etag)
-        self.send_header("Last-Modified", email.utils.formatdate(st.st_mtime, usegmt=True))
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         if not head:
             with open(send, "rb") as f:
-                self.wfile.write(f.read())
+                self.send_body(f.read())
+
+    def send_body(self, data):
+        self.wfile.write(data)
 
 
 def make_server(root, port=0, handler=PageHandler, quiet=True):

@@ -9,9 +9,13 @@ var VERSION = '@VERSION@';
 var FILES = /*@FILES@*/[];
 var CACHE = 'fizzworks-' + VERSION;
 
+// What the page of this same build already fetched it has put in the copy;
+// the rest comes from the network.
 self.addEventListener('install', function (e) {
   e.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
+    return Promise.all(FILES.map(function (f) {
+      return cache.match(f).then(function (hit) { return hit || cache.add(new Request(f, { cache: 'no-cache' })); });
+    }));
   }));
 });
 
@@ -29,9 +33,10 @@ self.addEventListener('message', function (e) {
 // The game's files from the copy (the page's address without its query:
 // ?autoplay= is the same page); anything else, or a miss, from the network.
 self.addEventListener('fetch', function (e) {
-  var req = e.request;
-  if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
+  var req = e.request, url = new URL(req.url);
+  if (req.method !== 'GET' || url.origin !== self.location.origin) return;
+  var key = /\/index\.html$/.test(url.pathname) ? url.href.replace(/index\.html.*$/, '') : req;
   e.respondWith(caches.open(CACHE).then(function (cache) {
-    return cache.match(req, { ignoreSearch: true }).then(function (hit) { return hit || fetch(req); });
+    return cache.match(key, { ignoreSearch: true }).then(function (hit) { return hit || fetch(req); });
   }));
 });

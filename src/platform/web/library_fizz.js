@@ -117,8 +117,8 @@ mergeInto(LibraryManager.library, {
     },
 
     // Sound. A play asked for before the unlock (the menu's music) waits
-    // and starts with it; a one-shot then is dropped, as one that would
-    // start late is.
+    // and starts with it, and so does a one-shot asked for at most 0.25 s
+    // before (the first tap's own click, asked for at the touch's start).
     firstPlay: function (url, how) {
       var seen = window.fizzSoundFirst = window.fizzSoundFirst || {};
       if (!(url in seen)) seen[url] = how;
@@ -136,7 +136,10 @@ mergeInto(LibraryManager.library, {
       return (FIZZ.clips[url] = fetch(url).then(function (r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.arrayBuffer();
-      }).then(FIZZ.decode).catch(function (e) {
+      }).then(function (bytes) {
+        if (window.fizzKeep) window.fizzKeep(url, bytes.slice(0), 'audio/ogg');  // for the offline copy
+        return FIZZ.decode(bytes);
+      }).catch(function (e) {
         if (!FIZZ.soundFailed) {
           FIZZ.soundFailed = true;  // said once: a browser without Vorbis refuses them all
           console.warn('fizzworks: sound ' + url + ' cannot be played here (' + e + '); the game goes on without it');
@@ -165,13 +168,16 @@ mergeInto(LibraryManager.library, {
       entry.node = node;
       window.fizzSoundsStarted = (window.fizzSoundsStarted || 0) + 1;
     },
-    // The plays that waited for the unlock (or for their clip) start now.
+    waiting: [],      // one-shots asked for before the unlock
+    // The plays that waited for the unlock start now.
     startWaiting: function () {
       if (!FIZZ.running()) return;
-      Object.keys(FIZZ.sounds).forEach(function (id) {
-        var e = FIZZ.sounds[id];
+      var now = performance.now(), shots = FIZZ.waiting;
+      FIZZ.waiting = [];
+      Object.keys(FIZZ.sounds).map(function (id) { return FIZZ.sounds[id]; }).concat(shots).forEach(function (e) {
         if (e.node || e.stopped || !e.buffer) return;
-        if (e.loop || performance.now() - e.asked < 250) { FIZZ.firstPlay(e.url, 'started'); FIZZ.start(e, e.buffer, e.loop); }
+        if (e.loop || now - e.asked <= 250) { FIZZ.firstPlay(e.url, 'started'); FIZZ.start(e, e.buffer, e.loop); }
+        else FIZZ.firstPlay(e.url, 'before the first touch');
       });
     },
     unlock: function () {
@@ -196,15 +202,26 @@ mergeInto(LibraryManager.library, {
   fizz_js_init: function () {
     var c = document.getElementById('fizz');
     FIZZ.canvas = c;
-    FIZZ.ctx = c.getContext('2d', { alpha: false });
+    FIZZ.ctx = c.getContext('2d', { alpha: false, desynchronized: true });
     FIZZ.measures = new Map();
     c.style.touchAction = 'none';
     var dpr = function () { return window.devicePixelRatio || 1; };
     // The canvas's own box (100dvh tall: the browser's toolbars never cover it).
+    // Measured again only when the window or the visible area changes (a
+    // measure every frame would be a layout every frame).
+    var known = null;
     var size = function () {
+      if (known) return known;
       var r = c.getBoundingClientRect(), w = r.width || window.innerWidth, h = r.height || window.innerHeight;
-      return [Math.max(1, Math.round(w * dpr())), Math.max(1, Math.round(h * dpr()))];
+      return (known = [Math.max(1, Math.round(w * dpr())), Math.max(1, Math.round(h * dpr()))]);
     };
+    var resized = function () { known = null; };
+    window.addEventListener('resize', resized);
+    window.addEventListener('orientationchange', resized);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
+    if (window.matchMedia) try {
+      window.matchMedia('(resolution: ' + dpr() + 'dppx)').addEventListener('change', resized);  // another screen
+    } catch (e) {}
     FIZZ.size = size;
     var held = null;
     var at = function (e) {
@@ -266,6 +283,14 @@ mergeInto(LibraryManager.library, {
       }
       Module._fizz_web_paused(document.hidden ? 1 : 0);
     });
+    // What the web test reads of the sound: the context's state and the
+    // clips playing now.
+    window.fizzSound = function () {
+      var playing = [];
+      for (var id in FIZZ.sounds) if (FIZZ.sounds[id].node) playing.push(FIZZ.sounds[id].url);
+      return { state: FIZZ.audio ? FIZZ.audio.state : 'none', time: FIZZ.audio ? FIZZ.audio.currentTime : 0,
+               playing: playing };
+    };
     if (document.fonts && document.fonts.addEventListener)
       document.fonts.addEventListener('loadingdone', function () { FIZZ.measures.clear(); FIZZ.fullRedraw = true; });
   },
@@ -427,7 +452,11 @@ mergeInto(LibraryManager.library, {
     var entry = { url: url, loop: action === 0 && loop !== 0, volume: volume, asked: performance.now(),
                   node: null, stopped: false, buffer: null };
     if (action === 0) FIZZ.sounds[source] = entry;
-    else if (!FIZZ.running()) { FIZZ.firstPlay(url, 'before the first touch'); return; }
+    else if (!FIZZ.running()) {
+      var now = entry.asked;
+      FIZZ.waiting = FIZZ.waiting.filter(function (e) { return now - e.asked <= 250; });
+      FIZZ.waiting.push(entry);
+    }
     FIZZ.clip(url).then(function (buffer) {
       if (!buffer) { FIZZ.firstPlay(url, 'cannot be decoded'); return; }
       if (entry.stopped) return;  // stopped meanwhile: stays stopped
@@ -463,6 +492,7 @@ mergeInto(LibraryManager.library, {
     return p;
   },
   // What the page's tests read: log and hash lines, the end, the first frame.
+  fizz_js_note__deps: ['$FIZZ'],
   fizz_js_note: function (kind, textPtr) {
     var t = UTF8ToString(textPtr), w = window;
     w.fizzNotes = w.fizzNotes || [];
@@ -470,6 +500,7 @@ mergeInto(LibraryManager.library, {
     if (kind === 2 || kind === 3) w.fizzAutoplayDone = { ok: kind === 2, line: t };
     if (kind === 4) {
       w.fizzFirstFrameMs = performance.now();
+      w.fizzFirstFramePictures = FIZZ.missing;  // left out of it: 0 unless they took too long
       if (w.fizzStarted) w.fizzStarted();
     }
   },
@@ -500,7 +531,8 @@ mergeInto(LibraryManager.library, {
     try { walk('/data/assets/art'); } catch (e) { console.warn('fizzworks: no art in the page\'s data: ' + e); }
     Promise.all(urls.map(function (u) {
       var p = FIZZ.picture(u);
-      return p.img.decode ? p.img.decode().catch(function () {}) : Promise.resolve();
+      if (!p.img.decode) return new Promise(function (done) { p.img.addEventListener('load', done); p.img.addEventListener('error', done); });
+      return p.img.decode().then(function () { p.ready = true; }, function () {});
     })).then(function () { Module._fizz_web_start(); });
   },
 

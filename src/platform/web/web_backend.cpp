@@ -271,7 +271,10 @@ void WebSettingsMirror::restore() {
   std::ofstream(std::string(kFolder) + "/settings.json", std::ios::binary) << last_;
 }
 
-void WebSettingsMirror::sync() {
+void WebSettingsMirror::sync(const Settings& settings) {
+  if (synced_ && settings.all() == lastValues_) return;
+  synced_ = true;
+  lastValues_ = settings.all();
   // A stored file the engine found damaged and set aside is kept in storage
   // too, under a key of its own (the folder is gone with the page).
   if (!asideKept_) {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/draw_list.h"
 #include "platform/presenter.h"
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "platform/sound.h"
 
 namespace fizz {
@@ -95,11 +98,14 @@ class WebSettingsMirror {
   static constexpr const char* kDamagedKey = "fizzworks/settings.json.damaged";
   // Restores the file from storage (nothing stored: no file).
   void restore();
-  // Stores the file when it changed since the last call.
-  void sync();
+  // Stores the file when it changed since the last call (seen from the
+  // settings' values first: the file is read only then, not every frame).
+  void sync(const Settings& settings);
 
  private:
   std::string last_;
+  std::map<std::string, int, std::less<>> lastValues_;
+  bool synced_ = false;
   bool asideKept_ = false;
 };
 
