@@ -168,13 +168,16 @@ bool autoplay(WebGame& g, const std::string& choice, bool keepShots) {
   };
   Bot bot(session, bo);
   Bot::Result r = Bot::Result::Failed;
+  g.audio.setSilent(true);
   try {
     r = bot.run();
   } catch (const std::exception& e) {  // the page would only see a number
+    g.audio.setSilent(false);
     session.stopRecording();
     note(kFailed, std::string("autoplay: FAILED: ") + e.what());
     return false;
   }
+  g.audio.setSilent(false);
   session.stopRecording();
   const bool ok = r == Bot::Result::Reached || (r == Bot::Result::Finished && until.empty());
   note(ok ? kDone : kFailed, std::string("autoplay: ") + (ok ? "" : "FAILED: ") + bot.reason() + " (" +

@@ -81,7 +81,11 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if not head:
             with open(send, "rb") as f:
-                self.send_body(f.read())
+                data = f.read()
+            try:
+                self.send_body(data)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the browser went away (a reload, a closed tab)
 
     def send_body(self, data):
         self.wfile.write(data)

@@ -216,7 +216,8 @@ std::string clipUrl(const SoundClip& clip) {
 void WebAudio::play(SoundSource& source) {
   NullAudio::play(source);
   const std::string url = clipUrl(source.clip);
-  if (!url.empty()) fizz_js_sound(sourceId(source), url.c_str(), kPlay, source.loop ? 1 : 0, source.volume);
+  if (url.empty() || silent_) return;
+  fizz_js_sound(sourceId(source), url.c_str(), kPlay, source.loop ? 1 : 0, source.volume);
 }
 
 void WebAudio::stop(SoundSource& source) {
@@ -227,7 +228,8 @@ void WebAudio::stop(SoundSource& source) {
 void WebAudio::playOnce(SoundSource& source, const SoundClip& clip, float volumeScale) {
   NullAudio::playOnce(source, clip, volumeScale);
   const std::string url = clipUrl(clip);
-  if (!url.empty()) fizz_js_sound(sourceId(source), url.c_str(), kOnce, 0, source.volume * volumeScale);
+  if (url.empty() || silent_) return;
+  fizz_js_sound(sourceId(source), url.c_str(), kOnce, 0, source.volume * volumeScale);
 }
 
 void WebAudio::release(SoundSource& source) {

@@ -76,6 +76,12 @@ class WebAudio : public NullAudio {
   // Has the page fetch and decode every registered clip in the background,
   // so no clip's first play waits for it.
   void decodeAllClips();
+  // While silent the clock runs but nothing is played (the bot's run of the
+  // whole game within one call would ask for every sound at once).
+  void setSilent(bool silent) { silent_ = silent; }
+
+ private:
+  bool silent_ = false;
 };
 
 // Links open in a new tab; a page cannot quit, so quitting goes back in the
