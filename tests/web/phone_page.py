@@ -207,7 +207,10 @@ def frame_rate(chromium, base, scenes):
             if not ok:
                 failures.append("frame rate: %s not reached" % scene)
                 continue
-            time.sleep(1.5)  # the scene has faded in
+            # The scene has faded in, and the page's loading work (the clips'
+            # decoding, the offline copy) is over: what is measured is play.
+            browser.wait_for("window.fizzClipsDecoded", 30)
+            time.sleep(2.5)
             size = browser.evaluate("(c => c.width + 'x' + c.height)(document.getElementById('fizz'))")
             p95, mean = p95_interval(browser)
             browser.slow_cpu(4)

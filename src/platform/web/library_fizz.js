@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
     measures: null,   // text -> [lines, widest line] (a Map, made at the start)
     sounds: {},       // source id -> a play: {url, loop, volume, asked, node, stopped}
     clips: {},        // url -> promise of the decoded clip (null: cannot be decoded)
+    decoded: {},      // url -> the decoded clip, once it is
     clipQueue: [],    // urls to decode in the background, in order
     clipsLoading: 0,
     audio: null,      // the AudioContext: made at the start, running from the first touch's end
@@ -146,6 +147,7 @@ mergeInto(LibraryManager.library, {
         }
         return null;
       }).then(function (buffer) {
+        if (buffer) FIZZ.decoded[url] = buffer;
         --FIZZ.clipsLoading;
         FIZZ.pumpClips();
         return buffer;
@@ -456,6 +458,15 @@ mergeInto(LibraryManager.library, {
       var now = entry.asked;
       FIZZ.waiting = FIZZ.waiting.filter(function (e) { return now - e.asked <= 250; });
       FIZZ.waiting.push(entry);
+    }
+    // Decoded already (the background decoding is done by the time the game
+    // gets going): it starts now, not a moment later.
+    var ready = FIZZ.decoded[url];
+    if (ready && FIZZ.running()) {
+      entry.buffer = ready;
+      FIZZ.firstPlay(url, 'started');
+      FIZZ.start(entry, ready, entry.loop);
+      return;
     }
     FIZZ.clip(url).then(function (buffer) {
       if (!buffer) { FIZZ.firstPlay(url, 'cannot be decoded'); return; }
