@@ -22,7 +22,9 @@ import cdp
 MUSIC = "assets/sound/music.ogg"
 WIRE_LIMIT = 1200 * 1000
 FIRST_FRAME_LIMIT_MS = 5000
-BUSY_LIMIT = 0.6            # of the main thread, CPU 4x slower (it was 96 % at full speed)
+# Of the main thread, CPU 4x slower: it was 96 % busy at full speed; here
+# 31-68 % (the share grows with the machine's load, as wall time does).
+BUSY_LIMIT = 0.8
 PHONE = (844, 390)          # a phone held sideways, CSS pixels
 SKY = (780, 40)             # a touch on the menu's sky: nothing there takes it
 
