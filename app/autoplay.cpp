@@ -35,6 +35,8 @@ int runAutoplay(const AppOptions& opt) {
   cfg.dataDirs = opt.dataDirs;
   cfg.seed = opt.seed;
   Engine engine(cfg);  // settings in memory: every run starts as a first run
+  // A draw list is built only where a presenter shows it (screenshots).
+  engine.setDrawing(opt.offscreen && !opt.screenshotDir.empty());
   engine.loadProject();
   applyAdsOption(engine, opt);
   Session session(engine);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/script.h"
+#include "platform/sound.h"
 
 namespace fizz {
 
@@ -20,6 +21,7 @@ class RateUsScript : public Script {
   bool isCounterBased = false;
   Handle<UiImage> blackTexture;
   Handle<SceneObject> rateUsPopUp;
+  Handle<SoundSource> click;  // the answer of both buttons
 
   void ShowRateUsPopUp();
   void HideRateUs();

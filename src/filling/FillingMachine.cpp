@@ -98,16 +98,18 @@ void FillingMachine::press() {
       .then([this] {  // move on by one set
         TweenEngine& tw = engine().tweens();
         SoundManager::playRandomCheerUp();
-        station::pointHint(kHint);
         f += kStep;
         if (SceneObject* rack = FindBottles::bottles.get()) tw.moveAxis(*rack, Axis::X, f, 1.0f);
         if (SceneObject* lines = engine().find("Table Lines")) return tw.moveAxis(*lines, Axis::X, f, 1.0f);
         Log::debug("FillingMachine: no \"Table Lines\" in the scene; the cycle ends on its own clock");
         return tw.moveAxis(object(), Axis::Y, kRestY, 1.0f);
       })
-      .then([this] {  // open again; after the third cycle, capping
+      .then([this] {  // open again, and the hint with it; after the third cycle, capping
         station::setCollider(&object(), true);
-        if (i != 3) return;
+        if (i != 3) {
+          station::pointHint(kHint);
+          return;
+        }
         station::hideHint();
         station::setCollider(&object(), false);
         invoke("minigame", 1.0f);

@@ -182,6 +182,10 @@ class Engine {
   SceneObject* pressedObject() const;
   // What a press at a screen point would hit (UI first); no handlers run.
   SceneObject* hitTest(Vec2 screen) const;
+  // The object whose own picture (a sprite or UI image, not a particle or
+  // an overlay) was drawn on top at a screen point in the frame drawn last,
+  // leaving out the subtree of `besides` (a hint hand); nullptr: none.
+  SceneObject* drawnAt(Vec2 screen, const SceneObject* besides = nullptr) const;
 
   // --- Process ----------------------------------------------------------------
   // Simulates a new process: every object destroyed now (survivors too),

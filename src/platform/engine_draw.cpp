@@ -30,7 +30,46 @@ Vec2 toScreen(const Camera& cam, const Mat4& world, Vec3 local) {
   return {s.x, s.y};
 }
 
+// Whether a point lies in a drawn quad (its corners go round in order).
+bool insideQuad(const DrawItem& it, Vec2 p) {
+  bool pos = false, neg = false;
+  for (int k = 0; k < 4; ++k) {
+    const Vec2 a = it.corners[k], b = it.corners[(k + 1) % 4];
+    const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (cross > 0) pos = true;
+    if (cross < 0) neg = true;
+  }
+  return !(pos && neg);
+}
+
+// Whether the object's own sprite or UI image is the picture of this item.
+bool drawsOwnArt(const SceneObject& o, const DrawItem& it) {
+  const std::string& art = ArtTable::path(it.art);
+  if (const Sprite* s = o.get<Sprite>()) return s->art.path == art;
+  if (const UiImage* i = o.get<UiImage>()) return i->art.path == art;
+  return false;
+}
+
+bool inSubtree(const SceneObject* o, const SceneObject* root) {
+  for (; o && root; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
 }  // namespace
+
+SceneObject* Engine::drawnAt(Vec2 screen, const SceneObject* besides) const {
+  for (auto it = drawList_->items.rbegin(); it != drawList_->items.rend(); ++it) {
+    if (it->kind != DrawItem::Kind::Quad || !insideQuad(*it, screen)) continue;
+    SceneObject* drawn = nullptr;
+    forEachObject([&](SceneObject& o) {
+      if (!drawn && o.slotId().index == it->sourceId) drawn = &o;
+    });
+    if (!drawn || !drawsOwnArt(*drawn, *it) || inSubtree(drawn, besides)) continue;
+    return drawn;
+  }
+  return nullptr;
+}
 
 void Engine::buildDrawList() {
   drawList_->clear();

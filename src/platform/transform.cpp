@@ -1,21 +1,44 @@
-// World values of a transform are derived on demand through the parents;
-// scenes are shallow, so nothing is cached and nothing goes stale.
+// World values of a transform are derived through the parents; the local
+// and world matrices are kept and made again only when something they
+// depend on changed (checked up the chain of parents on every use, which
+// is a few comparisons where the products were a few matrix multiplies).
 #include "platform/transform.h"
+
+#include <atomic>
 
 #include "platform/object.h"
 
 namespace fizz {
+namespace {
+std::atomic<std::uint64_t> lastStamp{0};
+}  // namespace
 
-Mat4 Transform::localMatrix() const {
-  return Mat4::translation(localPosition_) * Mat4::rotationEuler(localEuler_) * Mat4::scale(localScale_);
+const Mat4& Transform::cachedLocal() const {
+  if (!localValid_) {
+    local_ = Mat4::translation(localPosition_) * Mat4::rotationEuler(localEuler_) * Mat4::scale(localScale_);
+    localValid_ = true;
+    stamp_ = 0;
+  }
+  return local_;
+}
+
+const Mat4& Transform::cachedWorld() const {
+  const SceneObject* p = owner_->parent();
+  const Mat4* parentWorld = p ? &p->transform().cachedWorld() : nullptr;
+  const std::uint64_t parentStamp = p ? p->transform().stamp_ : 0;
+  if (stamp_ != 0 && localValid_ && p == madeUnder_ && parentStamp == parentStamp_) return world_;
+  const Mat4& local = cachedLocal();
+  world_ = (parentWorld ? *parentWorld : Mat4{}) * local;
+  madeUnder_ = p;
+  parentStamp_ = parentStamp;
+  stamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  return world_;
 }
 
 Mat4 Transform::parentWorldMatrix() const {
   const SceneObject* p = owner_->parent();
   return p ? p->transform().worldMatrix() : Mat4{};
 }
-
-Mat4 Transform::worldMatrix() const { return parentWorldMatrix() * localMatrix(); }
 
 Mat4 Transform::worldRotation() const {
   Mat4 r = Mat4::rotationEuler(localEuler_);
@@ -31,7 +54,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
   const SceneObject* p = owner_->parent();
-  localPosition_ = p ? p->transform().worldMatrix().inverse().transformPoint(world) : world;
+  setLocalPosition(p ? p->transform().worldMatrix().inverse().transformPoint(world) : world);
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -46,7 +69,7 @@ Vec3 Transform::eulerAngles() const {
 void Transform::setEulerAngles(Vec3 worldDeg) {
   const SceneObject* p = owner_->parent();
   if (!p) {
-    localEuler_ = worldDeg;
+    setLocalEulerAngles(worldDeg);
     return;
   }
   // local = inverse(parent rotation) * world; a rotation's inverse is its transpose.
@@ -54,7 +77,7 @@ void Transform::setEulerAngles(Vec3 worldDeg) {
   Mat4 inv;
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) inv.m[c][r] = parentRot.m[r][c];
-  localEuler_ = eulerFromRotation(inv * Mat4::rotationEuler(worldDeg));
+  setLocalEulerAngles(eulerFromRotation(inv * Mat4::rotationEuler(worldDeg)));
 }
 
 Vec3 Transform::lossyScale() const {

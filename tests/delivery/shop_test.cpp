@@ -63,15 +63,24 @@ TEST_F(ShopTest, TheLayoutStandsTheFirstSetAtTheFrontAndTheOthersFarLeft) {
   }
   EXPECT_FALSE(set(0).get<AnimationPlayer>()->enabled());
   EXPECT_TRUE(Cap1::triggerdisable);
-  expectHint({-0.88f, -0.21f}, -134.835f, {-0.7f, -0.21f});
+  // The shelf hint the layout points gives way at once to the bottle to carry.
+  expectUnderHint("Bottles/BottleSet1/Bottle");
   // The waiting sets stand far left of the front place, out of view.
   EXPECT_NEAR(world(set(1)).x, -14.3f, 1e-4);
   EXPECT_NEAR(world(set(2)).x, -25.77f, 1e-4);
 }
 
-TEST_F(ShopTest, TheHintTapsTheLowerShelfWhereTheBottlesGo) {
+TEST_F(ShopTest, TheHintShowsTheBottleToCarryThenTheShelfItGoesOn) {
   openShop();
-  expectUnderHint("Shelf1");
+  expectUnderHint("Bottles/BottleSet1/Bottle");
+  press(at(bottle(0, 0)));
+  frames(1);
+  expectHint({-0.88f, -0.21f}, -134.835f, {-0.7f, -0.21f}, "carried: the lower shelf's left end");
+  release();
+  frames(2);
+  EXPECT_FALSE(hintShown()) << "a moment's rest after letting go";
+  seconds(0.7f);
+  expectUnderHint("Bottles/BottleSet1/Bottle");  // let go anywhere else: back on the bottle
 }
 
 TEST_F(ShopTest, ACarriedBottleIsRaisedFollowsTheFingerAndGoesBackWhenLetGoElsewhere) {

@@ -29,11 +29,13 @@ class PackingLeftover : public PackingTest {
   void playToEnd() {
     repair();
     pack();
-    for (int s = 0; s < 3 && !hintShown(); ++s) {
+    // Until the doors arm: the hint leaves the sets still to load for the doors.
+    auto doorsPointed = [&] { return hintShown() && Indicator::last.start == packing::kOnDoors.start; };
+    for (int s = 0; s < 3 && !doorsPointed(); ++s) {
       loadSet(s);
       frames(1);
     }
-    ASSERT_TRUE(hintShown()) << "the doors armed";
+    ASSERT_TRUE(doorsPointed()) << "the doors armed";
     expectHint(packing::kOnDoors);
     for (int t = 0; t < 2 && !need("Next Button").activeSelf(); ++t) {
       tap(hintTap());

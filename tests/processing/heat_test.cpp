@@ -94,10 +94,11 @@ TEST_F(ProcessingHeat, ColdPressPutsTheFlamesOutAndPushesTheLeverBack) {
   EXPECT_TRUE(ColdControl::coldClicked);
   EXPECT_FALSE(colliderOn("Control/Cold"));
   EXPECT_TRUE(colliderOn(kLever));
-  expectHint({-2.27f, -2.45f}, 0, {-2.27f, -2.4f});
+  EXPECT_FALSE(Indicator::last.pointed) << "no hint while the lever travels back";
   seconds(1.05f);
   EXPECT_NEAR(leverLocal().x, HandleControl::kOff.x, 1e-4);
   EXPECT_NEAR(leverLocal().y, HandleControl::kOff.y, 1e-4);
+  expectHint({-2.27f, -2.45f}, 0, {-2.27f, -2.4f});
   expectUnderHint(kLever);
 }
 

@@ -31,11 +31,45 @@ const char* adKindName(AdKind kind) {
   return "?";
 }
 
+const char* maxAdContentRatingName(MaxAdContentRating rating) {
+  switch (rating) {
+    case MaxAdContentRating::Unspecified:
+      return "";
+    case MaxAdContentRating::G:
+      return "G";
+    case MaxAdContentRating::PG:
+      return "PG";
+    case MaxAdContentRating::T:
+      return "T";
+    case MaxAdContentRating::MA:
+      return "MA";
+  }
+  return "";
+}
+
+AdCreative creativeFor(const AdRequest& r) {
+  AdCreative c;
+  c.personalised = !r.extras.count("npa") && !r.tagForChildDirectedTreatment && !r.tagForUnderAgeOfConsent;
+  c.rating = r.maxAdContentRating == MaxAdContentRating::Unspecified ? MaxAdContentRating::MA : r.maxAdContentRating;
+  return c;
+}
+
+std::string AdNetwork::advertiserPage(const std::string& unit) { return "https://advertiser.invalid/" + unit; }
+
 namespace {
 constexpr const char* kPanelName = "ads";
 constexpr float kCloseSize = 96;  // reference pixels (of 1500 x 1000)
 constexpr float kCloseMargin = 24;
 constexpr float kBannerHeight = 64;
+constexpr Color kFrame{0.133f, 0.141f, 0.157f, 1};  // the ads' dark frame (#222428)
+
+// The "Ad" mark: white letters on a black plate with a white rim.
+void badge(DrawList& list, Vec2 min, Vec2 max, float pixels) {
+  const float rim = pixels * 0.06f;
+  OverlayLayer::solid(list, min, max, {1, 1, 1, 1});
+  OverlayLayer::solid(list, {min.x + rim, min.y + rim}, {max.x - rim, max.y - rim}, {0.05f, 0.05f, 0.06f, 1});
+  OverlayLayer::text(list, "Ad", min, max, pixels, {1, 1, 1, 1});
+}
 
 // What every stand-in ad shares; the counters are read on the network's thread.
 struct AdState {
@@ -85,13 +119,15 @@ struct AdNetwork::Core {
     AdKind kind = AdKind::Interstitial;
     std::string unit;
     std::weak_ptr<void> ad;
-    Task onClose;  // schedules the closing events
+    Task onClose;  // schedules the closing events (the reward when `earned`)
+    Task onClick;  // schedules the click event
   };
   bool showingAd = false;
   Shown shown;
   float shownFor = 0;
   bool audioPaused = false;
-  bool pressOnClose = false;
+  bool pressOnClose = false, pressOnAd = false;
+  bool earned = true;  // read by a closing call: the show ended with the close button, not early
   struct BannerRef {
     std::weak_ptr<void> ad;
     std::function<bool()> visible;
@@ -134,9 +170,9 @@ struct AdNetwork::Core {
     return false;
   }
 
-  void record(AdKind kind, const std::string& unit, const AdRequest& request) {
+  void record(AdKind kind, const std::string& unit, const AdRequest& request, bool filled) {
     std::lock_guard<std::mutex> lock(mutex);
-    requests.push_back({kind, unit, request});
+    requests.push_back({kind, unit, request, filled, filled ? creativeFor(request) : AdCreative{}});
   }
 
   float loadSeconds() {
@@ -150,18 +186,20 @@ struct AdNetwork::Core {
     engine->audio().setPaused(pause);
   }
 
-  void show(AdKind kind, const std::string& unit, std::weak_ptr<void> ad, Task onClose) {
+  void show(AdKind kind, const std::string& unit, std::weak_ptr<void> ad, Task onClose, Task onClick) {
     showingAd = true;
     shown.kind = kind;
     shown.unit.assign(unit);  // into the reserved storage
     shown.ad = std::move(ad);
     shown.onClose = std::move(onClose);
+    shown.onClick = std::move(onClick);
     shownFor = 0;
-    pressOnClose = false;
+    pressOnClose = pressOnAd = false;
     pauseSound(true);
   }
 
-  void endShow(bool runClose) {
+  // Ends the show; `runClose` schedules the closing events, with the reward when `byClose`.
+  void endShow(bool runClose, bool byClose = true) {
     if (!showingAd) return;
     showingAd = false;
     Task onClose = std::move(shown.onClose);
@@ -169,8 +207,11 @@ struct AdNetwork::Core {
     shown.unit.clear();
     shown.ad.reset();
     shown.onClose = nullptr;
+    shown.onClick = nullptr;
     pauseSound(false);
+    earned = byClose;
     if (runClose && onClose) onClose();
+    earned = true;
   }
 
   void run() {
@@ -182,6 +223,13 @@ struct AdNetwork::Core {
       doneRound = round;
       wake.notify_all();
     }
+  }
+
+  // True when a job is due by now (the lock held).
+  bool anyDue() const {
+    for (const Job& job : jobs)
+      if (job.due <= clock) return true;
+    return false;
   }
 
   // Delivers every job due by now, in due order (the lock held on entry).
@@ -213,9 +261,9 @@ using Core = AdNetwork::Core;
 template <class Ad>
 void startLoad(const std::shared_ptr<Core>& core, Ad& self, AdState& st, const AdRequest& request) {
   if (st.destroyed) return;
-  core->record(st.kind, st.unit, request);
   std::string message;
   const bool fill = core->decideFill(message);
+  core->record(st.kind, st.unit, request, fill);
   const std::uint64_t serial = ++st.loadSerial;
   st.loaded = false;
   std::weak_ptr<Ad> weak = std::static_pointer_cast<Ad>(self.shared_from_this());
@@ -236,6 +284,17 @@ template <class Ad, class Event>
 auto emitJob(std::weak_ptr<Ad> weak, Event event) {
   return [weak, event] {
     if (auto ad = weak.lock(); ad && !ad->state.destroyed) ((*ad).*event).emit();
+  };
+}
+
+// The closing call that schedules a shown ad's click event.
+template <class Ad>
+Core::Task clickJob(const std::shared_ptr<Core>& core, std::weak_ptr<Ad> weak) {
+  return [core, weak] {
+    core->schedule(0, [weak] {
+      if (auto ad = weak.lock(); ad && !ad->state.destroyed)
+        ad->OnAdClicked.emit(AdNetwork::advertiserPage(ad->state.unit));
+    });
   };
 }
 
@@ -292,8 +351,9 @@ class StandInInterstitial : public FullScreenStandIn<StandInInterstitial, Inters
     state.loaded = false;  // an ad shows once
     std::weak_ptr<StandInInterstitial> weak = shared_from_this();
     auto core = core_;
-    core_->show(AdKind::Interstitial, state.unit, weak,
-                [core, weak] { core->schedule(0, emitJob(weak, &StandInInterstitial::OnAdClosed)); });
+    core_->show(
+        AdKind::Interstitial, state.unit, weak,
+        [core, weak] { core->schedule(0, emitJob(weak, &StandInInterstitial::OnAdClosed)); }, clickJob(core_, weak));
     core_->schedule(0, emitJob(weak, &StandInInterstitial::OnAdOpening));
   }
 };
@@ -320,7 +380,7 @@ class StandInRewarded : public FullScreenStandIn<StandInRewarded, RewardedAd, Ad
     }
     state.loaded = false;
     auto core = core_;
-    core_->show(AdKind::Rewarded, state.unit, weak, [core, weak] {
+    auto closing = [core, weak] {
       bool after;
       {
         std::lock_guard<std::mutex> lock(core->mutex);
@@ -328,15 +388,18 @@ class StandInRewarded : public FullScreenStandIn<StandInRewarded, RewardedAd, Ad
       }
       auto reward = emitJob(weak, &StandInRewarded::OnUserEarnedReward);
       auto closed = emitJob(weak, &StandInRewarded::OnAdClosed);
-      // Watched to the close button: the reward is earned.
-      if (after) {
+      // Watched to the close button: the reward is earned; a click before it earns none.
+      if (!core->earned) {
+        core->schedule(0, closed);
+      } else if (after) {
         core->schedule(0, closed);
         core->schedule(0, reward);
       } else {
         core->schedule(0, reward);
         core->schedule(0, closed);
       }
-    });
+    };
+    core_->show(AdKind::Rewarded, state.unit, weak, closing, clickJob(core_, weak));
     core_->schedule(0, emitJob(weak, &StandInRewarded::OnAdOpening));
   }
 };
@@ -482,6 +545,14 @@ bool AdNetwork::close() {
   return true;
 }
 
+bool AdNetwork::click() {
+  if (!core_->showingAd) return false;
+  Core::Task onClick = std::move(core_->shown.onClick);
+  if (onClick) onClick();  // the click comes before the closing events
+  core_->endShow(true, closeReady());
+  return true;
+}
+
 bool AdNetwork::soundPaused() const { return core_->audioPaused; }
 
 bool AdNetwork::bannerShown() const {
@@ -500,6 +571,12 @@ void AdNetwork::update(float unscaledDt) {
   core_->doneRound = round;
   return;
 #endif
+  // The worker is woken only for a frame with a job due: the others would
+  // have it find nothing to do while this thread waits for it.
+  if (!core_->anyDue()) {
+    core_->doneRound = round;
+    return;
+  }
   core_->wake.notify_all();
   core_->wake.wait(lock, [&] { return core_->doneRound == round || core_->stop; });
 }
@@ -507,20 +584,21 @@ void AdNetwork::update(float unscaledDt) {
 void AdNetwork::draw(DrawList& list) {
   const Viewport vp = engine_.viewport();
   const float s = vp.width / kCanvasWidth;
+  // The ads' own look, unlike the game's: a dark frame, flat greys and brick,
+  // no outlines, and a large black "Ad" badge at the top left.
   if (!core_->showingAd && bannerShown()) {
     const Vec2 min{vp.x, vp.y + vp.height - kBannerHeight * s};
     const Vec2 max{vp.x + vp.width, vp.y + vp.height};
     OverlayLayer::picture(list, "art/ads/banner.svg", min, max);
-    OverlayLayer::text(list, "Ad", {min.x + 20 * s, min.y}, {min.x + 120 * s, max.y}, 34 * s, {0.24f, 0.17f, 0.36f, 1});
+    badge(list, {min.x + 14 * s, min.y + 8 * s}, {min.x + 150 * s, max.y - 8 * s}, 44 * s);
   }
   if (!core_->showingAd) return;
   const Vec2 window = engine_.windowSize();
-  OverlayLayer::solid(list, {0, 0}, window, {0.13f, 0.1f, 0.2f, 1});
+  OverlayLayer::solid(list, {0, 0}, window, kFrame);
   const bool rewarded = core_->shown.kind == AdKind::Rewarded;
   OverlayLayer::picture(list, rewarded ? "art/ads/ad_card_rewarded.svg" : "art/ads/ad_card.svg", {vp.x, vp.y},
                         {vp.x + vp.width, vp.y + vp.height});
-  OverlayLayer::text(list, "Ad", {vp.x + 30 * s, vp.y + vp.height - 110 * s},
-                     {vp.x + 160 * s, vp.y + vp.height - 20 * s}, 44 * s, {1, 1, 1, 1});
+  badge(list, {vp.x + 70 * s, vp.y + vp.height - 200 * s}, {vp.x + 330 * s, vp.y + vp.height - 70 * s}, 96 * s);
   Vec2 cmin, cmax;
   closeButton(cmin, cmax);
   if (closeReady()) {
@@ -537,15 +615,21 @@ bool AdNetwork::press(Vec2 screen) {
   Vec2 min, max;
   closeButton(min, max);
   core_->pressOnClose = screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
+  core_->pressOnAd = !core_->pressOnClose;
   return true;  // a full-screen ad takes every touch
 }
 
+// A press and release on the close button closes the ad (once it works);
+// both on the ad itself are its click.
 void AdNetwork::release(Vec2 screen) {
   Vec2 min, max;
-  const bool over =
-      closeButton(min, max) && screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
-  if (core_->pressOnClose && over) close();
-  core_->pressOnClose = false;
+  const bool shows = closeButton(min, max);
+  const bool over = shows && screen.x >= min.x && screen.x <= max.x && screen.y >= min.y && screen.y <= max.y;
+  if (core_->pressOnClose && over)
+    close();
+  else if (core_->pressOnAd && shows && !over)
+    click();
+  core_->pressOnClose = core_->pressOnAd = false;
 }
 
 bool AdNetwork::back() {

@@ -17,7 +17,9 @@
 // Drawing: a shown interstitial or rewarded ad covers the window, with a
 // close button that works once `closeAfterSeconds` have passed (5 s at the
 // most), or with the back key from then on; the back key never reaches the
-// game while it shows. Game sound is paused while it shows. A loaded banner that is not
+// game while it shows. A tap on the ad itself is its click: the ad reports
+// the advertiser's page (OnAdClicked) and ends as if closed, its reward
+// earned only once the close button worked; the network opens nothing. Game sound is paused while it shows. A loaded banner that is not
 // hidden is a strip across the top of the view; it takes no touches.
 //
 // One network per engine (of()); it lives in the engine's overlay layer.
@@ -56,10 +58,21 @@ struct AdNetworkConfig {
 // wrong ("fillRate must be from 0 to 1"), or "".
 std::string fixAdNetworkConfig(AdNetworkConfig& config);
 
+// What a load that fills serves: personalised only when the request allows
+// it (no "npa" extra and no child-directed flag), of the rating it accepts
+// (the whole inventory, "MA", when it names none).
+struct AdCreative {
+  bool personalised = false;
+  MaxAdContentRating rating = MaxAdContentRating::Unspecified;
+};
+AdCreative creativeFor(const AdRequest& request);
+
 struct AdRequestRecord {
   AdKind kind;
   std::string unit;
   AdRequest request;
+  bool filled = false;
+  AdCreative served;  // when filled
 };
 
 class AdNetwork : public OverlayPanel {
@@ -98,6 +111,10 @@ class AdNetwork : public OverlayPanel {
   bool closeButton(Vec2& min, Vec2& max) const;
   // Presses the close button; false when nothing shows or it does not work yet.
   bool close();
+  // Taps the shown ad itself (its click); false when nothing shows.
+  bool click();
+  // The advertiser's page an ad of this unit links to (never opened by the network).
+  static std::string advertiserPage(const std::string& unit);
   bool bannerShown() const;
   // Whether the network has paused the game's sound (while a full-screen ad shows).
   bool soundPaused() const;

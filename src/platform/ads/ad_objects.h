@@ -1,5 +1,5 @@
-// The ad network's objects as the game sees them: a request (keywords and
-// text extras), a banner, an interstitial and a rewarded ad, each with its
+// The ad network's objects as the game sees them: a request (keywords, text
+// extras and the flags networks define for apps made for children), a banner, an interstitial and a rewarded ad, each with its
 // events. Events are lists of handlers that the network runs on its own
 // thread; whoever attaches a handler hands the work to the game thread
 // (Engine::post) before touching game state.
@@ -16,9 +16,18 @@
 
 namespace fizz {
 
+// The most mature content a request accepts, the most general first.
+enum class MaxAdContentRating { Unspecified, G, PG, T, MA };
+const char* maxAdContentRatingName(MaxAdContentRating rating);  // "", "G", "PG", "T", "MA"
+
 struct AdRequest {
   std::vector<std::string> keywords;
   std::map<std::string, std::string> extras;
+  // The app is made for children: treat the request as child-directed, the
+  // user as under the age of consent, and accept only content of the rating.
+  bool tagForChildDirectedTreatment = false;
+  bool tagForUnderAgeOfConsent = false;
+  MaxAdContentRating maxAdContentRating = MaxAdContentRating::Unspecified;
   class Builder;
 };
 
@@ -30,6 +39,18 @@ class AdRequest::Builder {
   }
   Builder& AddExtra(std::string key, std::string value) {
     request_.extras[std::move(key)] = std::move(value);
+    return *this;
+  }
+  Builder& TagForChildDirectedTreatment(bool on) {
+    request_.tagForChildDirectedTreatment = on;
+    return *this;
+  }
+  Builder& TagForUnderAgeOfConsent(bool on) {
+    request_.tagForUnderAgeOfConsent = on;
+    return *this;
+  }
+  Builder& SetMaxAdContentRating(MaxAdContentRating rating) {
+    request_.maxAdContentRating = rating;
     return *this;
   }
   AdRequest Build() const { return request_; }
@@ -109,6 +130,9 @@ class AdObject {
   AdEvent<const std::string&> OnAdFailedToLoad;  // the network's message
   AdEvent<> OnAdOpening;
   AdEvent<> OnAdClosed;
+  // The ad itself was tapped: the link of the advertiser's page it would
+  // open. The network opens nothing; whoever handles the event decides.
+  AdEvent<const std::string&> OnAdClicked;
 };
 
 class BannerAd : public AdObject {

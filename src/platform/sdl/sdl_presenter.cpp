@@ -64,6 +64,7 @@ SdlPresenter::SdlPresenter(SDL_Renderer* renderer, std::function<std::string(con
 
 void SdlPresenter::setDirectDrawing(bool on) {
   direct_ = false;
+  redrawAll_ = true;
   if (on && softwareWindow_) {
     // The loops write 32-bit pixels laid out as ARGB8888 (alpha, if any, ignored).
     const SDL_Surface* surface = SDL_GetWindowSurface(softwareWindow_);
@@ -76,9 +77,9 @@ void SdlPresenter::setDirectDrawing(bool on) {
 SdlPresenter::~SdlPresenter() = default;
 
 void SdlPresenter::present(const DrawList& list) {
+  drawFrame(list, partial_);
   last_ = list;
   hasLast_ = true;
-  draw(list);
   if (showOnPresent_) SDL_RenderPresent(renderer_);
   if (forgetUndrawn_) art_->forgetUndrawn();
   art_->endFrame();
@@ -86,6 +87,11 @@ void SdlPresenter::present(const DrawList& list) {
 }
 
 void SdlPresenter::draw(const DrawList& list) {
+  drawFrame(list, false);
+  redrawAll_ = true;  // perhaps at other sizes (a capture): not what the next frame compares with
+}
+
+void SdlPresenter::drawFrame(const DrawList& list, bool partial) {
   int ow = 0, oh = 0;
   outputSize(renderer_, ow, oh);
   const float W = list.windowSize.x > 0 ? list.windowSize.x : static_cast<float>(ow);
@@ -99,29 +105,165 @@ void SdlPresenter::draw(const DrawList& list) {
   const int x0 = static_cast<int>(std::lround(vp.x)), x1 = static_cast<int>(std::lround(vp.x + vp.width));
   const int y0 = static_cast<int>(std::lround(H - vp.y - vp.height)), y1 = static_cast<int>(std::lround(H - vp.y));
   const SDL_Rect view{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-  if (x0 > 0 || y0 > 0 || x1 < W || y1 < H) {  // black bars
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
   for (const DrawItem& item : list.items)
     if (item.kind == DrawItem::Kind::Quad && item.art) art_->need(item.art, item.pixelSize);
   art_->finishNeeds();
 
-  // The camera's background, unless an opaque picture covers the view first.
-  if (list.items.empty() || !coversOpaquely(list.items.front(), H, view)) {
-    SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
-                           channel(list.clearColor.b), 255);
-    SDL_RenderFillRect(renderer_, &view);
+  // Only what changed, over last frame's pixels, where the frame is drawn
+  // one to one into a window that kept them.
+  const bool compared = direct_ && ow == static_cast<int>(W) && oh == static_cast<int>(H);
+  const bool changes = compared && findDamage(list, view, H);
+  const bool whole = !partial || !changes;
+  if (whole) {
+    damage_.assign(1, view);
+    if (x0 > 0 || y0 > 0 || x1 < W || y1 < H) {  // black bars
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
   }
-  SDL_RenderSetClipRect(renderer_, &view);
-
-  for (const DrawItem& item : list.items) {
-    if (item.kind == DrawItem::Kind::Text)
-      text_->draw(item, list.textOf(item), H);
-    else
-      drawQuad(item, H);
+  const bool covered = !list.items.empty() && coversOpaquely(list.items.front(), H, view);
+  for (const SDL_Rect& area : damage_) {
+    // The camera's background, unless an opaque picture covers the view first.
+    if (!covered) {
+      SDL_SetRenderDrawColor(renderer_, channel(list.clearColor.r), channel(list.clearColor.g),
+                             channel(list.clearColor.b), 255);
+      SDL_RenderFillRect(renderer_, &area);
+    }
+    SDL_RenderSetClipRect(renderer_, &area);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      const DrawItem& item = list.items[i];
+      if (!whole && !SDL_HasIntersection(&boxes_[i], &area)) continue;
+      if (item.kind == DrawItem::Kind::Text)
+        text_->draw(item, list.textOf(item), H);
+      else
+        drawQuad(item, H);
+    }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  redrawAll_ = !compared;  // the next frame has nothing to compare with
+  lastGeneration_ = art_->generation();
+}
+
+// A frame compared with the last one drawn, item by item in drawing order:
+// an item that moved, turned, changed picture, size, colour or text damages
+// its old box and its new one (where items came or went, every item between
+// the parts the two lists agree on); another view or background, a window
+// that lost its pixels or any picture of the art cache made or let go since
+// (a picture arriving, a size replaced) redraws all.
+bool SdlPresenter::findDamage(const DrawList& list, const SDL_Rect& view, float H) {
+  SDL_Surface* surface = softwareWindow_ ? SDL_GetWindowSurface(softwareWindow_) : nullptr;
+  void* pixels = surface ? surface->pixels : nullptr;
+  const bool same = !redrawAll_ && hasLast_ && surface && pixels == lastPixels_ && surface->w == lastW_ &&
+                    surface->h == lastH_ && art_->generation() == lastGeneration_ &&
+                    boxes_.size() == last_.items.size() && sameView(list, last_);
+  if (surface) {
+    lastPixels_ = pixels;
+    lastW_ = surface->w;
+    lastH_ = surface->h;
+  }
+  // Every item's box this frame (a text's is where its rendering lands).
+  previousBoxes_.swap(boxes_);
+  boxes_.resize(list.items.size());
+  for (std::size_t i = 0; i < list.items.size(); ++i) boxes_[i] = itemBox(list, list.items[i], H, view);
+  damage_.clear();
+  if (!same) return false;
+  const std::size_t n = list.items.size(), m = last_.items.size();
+  if (n == m) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!sameItem(list, list.items[i], last_, last_.items[i])) {
+        addDamage(previousBoxes_[i]);
+        addDamage(boxes_[i]);
+      }
+  } else {
+    // Items came or went (a burst of particles): the lists agree on a
+    // first and a last part; everything between, old and new, is damage.
+    std::size_t front = 0, back = 0;
+    const std::size_t shorter = std::min(n, m);
+    while (front < shorter && sameItem(list, list.items[front], last_, last_.items[front])) ++front;
+    while (back < shorter - front &&
+           sameItem(list, list.items[n - 1 - back], last_, last_.items[m - 1 - back]))
+      ++back;
+    for (std::size_t i = front; i < m - back; ++i) addDamage(previousBoxes_[i]);
+    for (std::size_t i = front; i < n - back; ++i) addDamage(boxes_[i]);
+  }
+  // Most of the view changed: drawing it whole costs no more.
+  long long area = 0;
+  for (const SDL_Rect& r : damage_) area += static_cast<long long>(r.w) * r.h;
+  return area * 10 < static_cast<long long>(view.w) * view.h * 6;
+}
+
+bool SdlPresenter::sameView(const DrawList& a, const DrawList& b) {
+  const Viewport &u = a.viewport, &v = b.viewport;
+  return u.x == v.x && u.y == v.y && u.width == v.width && u.height == v.height && a.windowSize.x == b.windowSize.x &&
+         a.windowSize.y == b.windowSize.y && a.clearColor.r == b.clearColor.r && a.clearColor.g == b.clearColor.g &&
+         a.clearColor.b == b.clearColor.b && a.clearColor.a == b.clearColor.a;
+}
+
+bool SdlPresenter::sameItem(const DrawList& la, const DrawItem& a, const DrawList& lb, const DrawItem& b) {
+  if (a.kind != b.kind || a.art != b.art || a.uv0.x != b.uv0.x || a.uv0.y != b.uv0.y || a.uv1.x != b.uv1.x ||
+      a.uv1.y != b.uv1.y || a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b ||
+      a.color.a != b.color.a || a.pixelSize.x != b.pixelSize.x || a.pixelSize.y != b.pixelSize.y)
+    return false;
+  for (int i = 0; i < 4; ++i)
+    if (a.corners[i].x != b.corners[i].x || a.corners[i].y != b.corners[i].y) return false;
+  if (a.kind != DrawItem::Kind::Text) return true;
+  return a.fontPixels == b.fontPixels && a.align == b.align && a.bold == b.bold && la.textOf(a) == lb.textOf(b);
+}
+
+// The corners' box, a few pixels wider (whole-pixel placement, a copy made
+// one to one within a pixel of its size, bilinear edges), in the view.
+SDL_Rect SdlPresenter::itemBox(const DrawList& list, const DrawItem& item, float H, const SDL_Rect& view) {
+  float left, right, top, bottom;
+  if (item.kind == DrawItem::Kind::Text) {
+    SDL_FRect r;
+    if (!text_->bounds(item, list.textOf(item), H, r)) return {0, 0, 0, 0};
+    left = r.x;
+    right = r.x + r.w;
+    top = r.y;
+    bottom = r.y + r.h;
+  } else {
+    left = right = item.corners[0].x;
+    top = bottom = H - item.corners[0].y;
+    for (const Vec2& c : item.corners) {
+      left = std::min(left, c.x);
+      right = std::max(right, c.x);
+      top = std::min(top, H - c.y);
+      bottom = std::max(bottom, H - c.y);
+    }
+  }
+  if (!std::isfinite(left + right + top + bottom)) return view;  // drawn nowhere, but be safe
+  constexpr float kMargin = 3;
+  auto clampTo = [](float v, int lo, int hi) {
+    return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+  };
+  const int x0 = clampTo(std::floor(left - kMargin), view.x, view.x + view.w);
+  const int x1 = clampTo(std::ceil(right + kMargin), view.x, view.x + view.w);
+  const int y0 = clampTo(std::floor(top - kMargin), view.y, view.y + view.h);
+  const int y1 = clampTo(std::ceil(bottom + kMargin), view.y, view.y + view.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Damage is kept as rectangles that do not overlap (an overlapped pixel
+// would be blended twice): one that meets another is merged into it.
+void SdlPresenter::addDamage(SDL_Rect box) {
+  if (box.w <= 0 || box.h <= 0) return;
+  for (std::size_t i = 0; i < damage_.size();) {
+    if (SDL_HasIntersection(&box, &damage_[i])) {
+      SDL_UnionRect(&box, &damage_[i], &box);
+      damage_[i] = damage_.back();
+      damage_.pop_back();
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  damage_.push_back(box);
+  constexpr std::size_t kMostRects = 16;
+  if (damage_.size() > kMostRects) {
+    SDL_Rect all = damage_.front();
+    for (const SDL_Rect& r : damage_) SDL_UnionRect(&all, &r, &all);
+    damage_.assign(1, all);
+  }
 }
 
 // The software renderer blends a filled rectangle one pixel at a time in a

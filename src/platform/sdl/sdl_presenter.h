@@ -4,6 +4,9 @@
 // the camera's background in the view, everything clipped to the view.
 #pragma once
 
+#include <SDL_rect.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +18,6 @@
 
 struct SDL_Color;
 struct SDL_FPoint;
-struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -57,9 +59,15 @@ class SdlPresenter : public Presenter {
   // (comparing the two); forgets the pictures made so far.
   void setDirectDrawing(bool on);
   SDL_Renderer* renderer() const { return renderer_; }
+  // Keep last frame's pixels and draw only what changed (on by default,
+  // where pictures are drawn directly); off, every frame is drawn whole.
+  void setPartialRedraw(bool on) { partial_ = on; }
+  // The window pixels the last present drew (the whole view on a full
+  // frame); none when nothing changed.
+  const std::vector<SDL_Rect>& lastDamage() const { return damage_; }
 
  protected:
-  // Renders `list` into the renderer's target (no present).
+  // Renders all of `list` into the renderer's target (no present).
   void draw(const DrawList& list);
   // Drops the textures (before the renderer they belong to goes).
   void releaseCaches() {
@@ -69,6 +77,17 @@ class SdlPresenter : public Presenter {
 
  private:
   void drawQuad(const DrawItem& item, float height);
+  // Renders `list`; with `partial`, only what changed since the last frame
+  // drawn, over its pixels, where that can be done.
+  void drawFrame(const DrawList& list, bool partial);
+  // What changed since the last frame drawn, as window rectangles in
+  // damage_ (empty: nothing); false when the whole frame is to be drawn.
+  bool findDamage(const DrawList& list, const SDL_Rect& view, float height);
+  static bool sameView(const DrawList& a, const DrawList& b);
+  static bool sameItem(const DrawList& la, const DrawItem& a, const DrawList& lb, const DrawItem& b);
+  // The window pixels an item may touch (a little more), within the view.
+  SDL_Rect itemBox(const DrawList& list, const DrawItem& item, float height, const SDL_Rect& view);
+  void addDamage(SDL_Rect box);
   // A see-through plain rectangle (logical coordinates) blended straight
   // into the window's pixels; false where that cannot be done (another
   // renderer than the software one, a render target, an odd pixel format).
@@ -87,6 +106,14 @@ class SdlPresenter : public Presenter {
   bool showOnPresent_;
   DrawList last_;
   bool hasLast_ = false;
+  // Partial redraw: what last frame drew with, to tell what changed.
+  bool partial_ = true;
+  bool redrawAll_ = true;  // the window's pixels are not last_'s (a capture, a switch)
+  std::uint64_t lastGeneration_ = 0;
+  int lastW_ = 0, lastH_ = 0;
+  void* lastPixels_ = nullptr;
+  std::vector<SDL_Rect> damage_;
+  std::vector<SDL_Rect> boxes_, previousBoxes_;  // per item of this and the last frame: its box
 
  protected:
   bool forgetUndrawn_ = false;  // keep only what the last frame drew

@@ -47,6 +47,32 @@ inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
   return rb | ag;
 }
 
+// The four texels round a sample point weighed by its fractions (0..255):
+// across each row first, then between the rows.
+inline std::uint32_t bilinear(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t fu,
+                              std::uint32_t fv) {
+#if defined(__SSE2__)
+  // The same sums as lerp's, every channel of both rows in one register.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), zero);
+  const __m128i topB = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(b)), zero);
+  const __m128i bot = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero);
+  const __m128i botB = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+  const __m128i left = _mm_unpacklo_epi64(top, bot), right = _mm_unpacklo_epi64(topB, botB);
+  const __m128i wu = _mm_set1_epi16(static_cast<short>(fu)), nwu = _mm_set1_epi16(static_cast<short>(256 - fu));
+  const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, nwu), _mm_mullo_epi16(right, wu)), 8);
+  const __m128i wv = _mm_setr_epi16(static_cast<short>(256 - fv), static_cast<short>(256 - fv),
+                                    static_cast<short>(256 - fv), static_cast<short>(256 - fv),
+                                    static_cast<short>(fv), static_cast<short>(fv), static_cast<short>(fv),
+                                    static_cast<short>(fv));
+  const __m128i weighed = _mm_mullo_epi16(across, wv);
+  const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighed, _mm_srli_si128(weighed, 8)), 8);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
+  return lerp(lerp(a, b, fu), lerp(c, d, fu), fv);
+#endif
+}
+
 #if defined(__SSE2__)
 // Four pixels of s over d (tinted first unless plain), on 16-bit lanes.
 inline __m128i blend4(__m128i s, __m128i d, bool plain, __m128i tintLo, __m128i tintHi) {
@@ -209,13 +235,40 @@ void mapQuad(const Target& to, const Image& from, const float x[4], const float 
       }
     }
     if (!any) continue;
-    const int first = std::max(to.clipX0, whole(std::ceil(lo - 0.5f)));
-    const int end = std::min(to.clipX1, whole(std::ceil(hi - 0.5f)));
+    const int start = whole(std::ceil(lo - 0.5f));
+    int first = std::max(to.clipX0, start);
+    int end = std::min(to.clipX1, whole(std::ceil(hi - 0.5f)));
     if (first >= end) continue;
-    // Texel position of the first pixel's centre, less half a texel (bilinear).
-    const float px = static_cast<float>(first) + 0.5f - x[0], py = yc - y[0];
-    std::int32_t u = fixed(tx[0] + a11 * px + a12 * py - 0.5f);
-    std::int32_t v = fixed(ty[0] + a21 * px + a22 * py - 0.5f);
+    // Texel position of the row's first pixel centre, less half a texel
+    // (bilinear), stepped to the first pixel inside the clip: the same
+    // texels whatever the clip.
+    const float px = static_cast<float>(start) + 0.5f - x[0], py = yc - y[0];
+    const std::int64_t skip = first - start;
+    std::int32_t u = static_cast<std::int32_t>(fixed(tx[0] + a11 * px + a12 * py - 0.5f) + du * skip);
+    std::int32_t v = static_cast<std::int32_t>(fixed(ty[0] + a21 * px + a22 * py - 0.5f) + dv * skip);
+    // The row's see-through ends are left out: a pixel whose four texels
+    // all lie outside their rows' visible spans shows nothing.
+    if (from.rows) {
+      const auto unseen = [&](std::int32_t pu, std::int32_t pv) {
+        const int iu = pu >> 16, iv = pv >> 16;
+        const int ca = std::clamp(iu, u0, u1), cb = std::clamp(iu + 1, u0, u1);
+        for (int r : {std::clamp(iv, v0, v1), std::clamp(iv + 1, v0, v1)}) {
+          const std::uint32_t span = from.rows[r];
+          if (cb >= static_cast<int>(span & 0xFFFFu) && ca < static_cast<int>(span >> 16)) return false;
+        }
+        return true;
+      };
+      while (first < end && unseen(u, v)) {
+        ++first;
+        u += du;
+        v += dv;
+      }
+      const auto at = [&](int col, std::int32_t base, std::int32_t d) {
+        return static_cast<std::int32_t>(base + static_cast<std::int64_t>(d) * (col - first));
+      };
+      while (end > first && unseen(at(end - 1, u, du), at(end - 1, v, dv))) --end;
+      if (first >= end) continue;
+    }
     std::uint32_t* dst = rowOf(to, row);
     std::uint32_t picked[kGather];
     for (int col = first; col < end; col += kGather) {
@@ -227,7 +280,7 @@ void mapQuad(const Target& to, const Image& from, const float x[4], const float 
         const std::uint32_t* rb = rowOf(from, std::clamp(iv + 1, v0, v1));
         const std::uint32_t fu = (static_cast<std::uint32_t>(u) >> 8) & 255u;
         const std::uint32_t fv = (static_cast<std::uint32_t>(v) >> 8) & 255u;
-        picked[i] = lerp(lerp(ra[ca], ra[cb], fu), lerp(rb[ca], rb[cb], fu), fv);
+        picked[i] = bilinear(ra[ca], ra[cb], rb[ca], rb[cb], fu, fv);
       }
       blendSpan(dst + col, picked, n, tint);
     }

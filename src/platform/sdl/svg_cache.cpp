@@ -247,6 +247,7 @@ bool SvgCache::keepPixels(Picture& p, ReadyPicture& ready) {
 }
 
 SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
+  ++generation_;
   Picture p;
   p.width = ready.width;
   p.height = ready.height;
@@ -275,7 +276,10 @@ SvgCache::Picture SvgCache::makePicture(ReadyPicture& ready, bool placeholder) {
   return p;
 }
 
-void SvgCache::destroy(Sized& sized) { releasePicture(sized.picture); }
+void SvgCache::destroy(Sized& sized) {
+  ++generation_;
+  releasePicture(sized.picture);
+}
 
 SvgCache::Slot& SvgCache::slot(std::uint32_t artId) {
   if (artId >= slots_.size()) slots_.resize(artId + 1);
@@ -298,6 +302,7 @@ void SvgCache::learn(std::uint32_t artId, Slot& s) {
 }
 
 void SvgCache::markMissing(std::uint32_t artId, Slot& s, const std::string& why) {
+  ++generation_;
   s.missing = true;
   s.pending.clear();
   const std::string& path = ArtTable::path(artId);
@@ -343,6 +348,7 @@ bool SvgCache::steady(Slot& s, int width) {
 void SvgCache::queue(std::uint32_t artId, Slot& s, int width) {
   if (std::find(s.pending.begin(), s.pending.end(), width) != s.pending.end()) return;
   s.pending.push_back(width);
+  ++generation_;
   // A picture authored at a few pixels is checked for being one colour first.
   const bool tiny = s.sizes.empty() && s.natural.x * s.natural.y <= 256 && width > s.natural.x;
   workers_->raster(ArtTable::path(artId), s.file, width, tiny ? static_cast<int>(std::ceil(s.natural.x)) : 0);
@@ -421,6 +427,7 @@ void SvgCache::adopt(const std::string& path, int width, ReadyPicture& ready, co
   const std::uint32_t id = ArtTable::intern(path);
   Slot& s = slot(id);
   std::erase(s.pending, width);
+  ++generation_;
   if (!ready.surface && !ready.uniform) {
     if (!s.missing) markMissing(id, s, why);
     return;
@@ -498,6 +505,7 @@ void SvgCache::forgetOtherScenes() {
 // --- Textures let go ------------------------------------------------------------
 
 void SvgCache::letGo(Sized& sized) {
+  ++generation_;
   if (sized.picture.drawable()) doomed_.push_back(std::move(sized.picture));
   sized.picture = {};
 }

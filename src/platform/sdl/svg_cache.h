@@ -97,6 +97,11 @@ class SvgCache {
   // Ends a frame: now and then forgets sizes outgrown and long-unused art.
   void endFrame();
 
+  // Counts every change to what picture() can return (a picture made, let
+  // go or forgotten, art found missing, a size queued): a caller that keeps
+  // last frame's pixels redraws everything when it moved.
+  std::uint64_t generation() const { return generation_; }
+
   std::size_t pictureCount() const;
   std::size_t pixelCount() const;  // of every picture held (memory estimate)
 
@@ -175,6 +180,7 @@ class SvgCache {
   bool ownPixels_ = false;
   bool mustWait_ = false;
   std::uint64_t frame_ = 1;
+  std::uint64_t generation_ = 0;
   std::uint64_t scene_ = 1;
   std::uint64_t arrivalUntil_ = 0;  // the frame the current scene's arrival ends at the latest
   Picture notReady_{};              // drawn for art whose picture is still being made: nothing

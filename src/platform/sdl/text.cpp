@@ -34,6 +34,7 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve)
     : renderer_(renderer) {
+  pieces_.reserve(64);
   regularFile_ = findFont(resolve, "DejaVuSans.ttf");
   boldFile_ = findFont(resolve, "DejaVuSans-Bold.ttf");
   if (boldFile_.empty()) boldFile_ = regularFile_;
@@ -62,8 +63,8 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
 
 const TextRenderer::Rendered* TextRenderer::render(std::string_view text, int pixels, bool bold, TextAlign align,
                                                    int wrap) {
-  Key key{std::string(text), pixels, bold, static_cast<int>(align), wrap};
-  if (auto it = texts_.find(key); it != texts_.end()) {
+  const KeyView view{text, pixels, bold, static_cast<int>(align), wrap};
+  if (auto it = texts_.find(view); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
@@ -93,11 +94,46 @@ const TextRenderer::Rendered* TextRenderer::render(std::string_view text, int pi
   if (!r.texture) return nullptr;
   SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
   pixels_ += static_cast<std::size_t>(r.width) * r.height;
-  return &texts_.emplace(std::move(key), r).first->second;
+  return &texts_.emplace(Key{s, pixels, bold, static_cast<int>(align), wrap}, r).first->second;
 }
 
-void TextRenderer::draw(const DrawItem& item, std::string_view text, float screenHeight) {
-  if (text.empty() || !(item.fontPixels >= 1) || item.color.a <= 0) return;
+// A line with digits, as pieces: every digit alone and the runs between
+// them whole, each kept like any text, set side by side. False (pieces_
+// empty) when the text has no digit, more than one line, a piece that
+// cannot be drawn, or is wider than `wrap`.
+bool TextRenderer::composeDigits(std::string_view text, int pixels, bool bold, int wrap, float& width,
+                                 float& height) {
+  pieces_.clear();
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.find('\n') != std::string_view::npos || std::none_of(text.begin(), text.end(), digit)) return false;
+  constexpr int kOneLine = 1 << 20;  // a piece is never wrapped
+  float x = 0, h = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = at + 1;
+    if (!digit(text[at]))
+      while (end < text.size() && !digit(text[end])) ++end;
+    const Rendered* r = render(text.substr(at, end - at), pixels, bold, TextAlign::Left, kOneLine);
+    if (!r) {
+      pieces_.clear();
+      return false;
+    }
+    pieces_.push_back({r, x});
+    x += static_cast<float>(r->width);
+    h = std::max(h, static_cast<float>(r->height));
+    at = end;
+  }
+  if (x > static_cast<float>(wrap)) {
+    pieces_.clear();
+    return false;
+  }
+  width = x;
+  height = h;
+  return true;
+}
+
+bool TextRenderer::place(const DrawItem& item, std::string_view text, float screenHeight, SDL_FRect& dst) {
+  pieces_.clear();
+  if (text.empty() || !(item.fontPixels >= 1) || item.color.a <= 0) return false;
   const int pixels = std::min(static_cast<int>(std::lround(item.fontPixels)), kMaxFontPixels);
   float left = item.corners[0].x, right = item.corners[0].x, bottom = item.corners[0].y, top = item.corners[0].y;
   for (const Vec2& c : item.corners) {
@@ -106,20 +142,41 @@ void TextRenderer::draw(const DrawItem& item, std::string_view text, float scree
     bottom = std::min(bottom, c.y);
     top = std::max(top, c.y);
   }
-  if (!std::isfinite(left + right + bottom + top)) return;
+  if (!std::isfinite(left + right + bottom + top)) return false;
   const int wrap = std::max(0, static_cast<int>(std::ceil(right - left)));
-  const Rendered* r = render(text, pixels, item.bold, item.align, wrap);
-  if (!r) return;
+  float width = 0, height = 0;
+  if (!composeDigits(text, pixels, item.bold, wrap, width, height)) {
+    const Rendered* r = render(text, pixels, item.bold, item.align, wrap);
+    if (!r) return false;
+    pieces_.push_back({r, 0});
+    width = static_cast<float>(r->width);
+    height = static_cast<float>(r->height);
+  }
   float x = left;
   if (item.align == TextAlign::Center)
-    x = (left + right - r->width) * 0.5f;
+    x = (left + right - width) * 0.5f;
   else if (item.align == TextAlign::Right)
-    x = right - r->width;
-  const float yTop = screenHeight - (top + bottom + r->height) * 0.5f;
-  const SDL_FRect dst{std::round(x), std::round(yTop), static_cast<float>(r->width), static_cast<float>(r->height)};
-  SDL_SetTextureColorMod(r->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
-  SDL_SetTextureAlphaMod(r->texture, channel(item.color.a));
-  SDL_RenderCopyF(renderer_, r->texture, nullptr, &dst);
+    x = right - width;
+  const float yTop = screenHeight - (top + bottom + height) * 0.5f;
+  dst = {std::round(x), std::round(yTop), width, height};
+  return true;
+}
+
+bool TextRenderer::bounds(const DrawItem& item, std::string_view text, float screenHeight, SDL_FRect& out) {
+  return place(item, text, screenHeight, out);
+}
+
+void TextRenderer::draw(const DrawItem& item, std::string_view text, float screenHeight) {
+  SDL_FRect box;
+  if (!place(item, text, screenHeight, box)) return;
+  for (const Piece& piece : pieces_) {
+    SDL_Texture* t = piece.rendered->texture;
+    const SDL_FRect dst{box.x + piece.x, box.y, static_cast<float>(piece.rendered->width),
+                        static_cast<float>(piece.rendered->height)};
+    SDL_SetTextureColorMod(t, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(t, channel(item.color.a));
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  }
 }
 
 void TextRenderer::endFrame() {
