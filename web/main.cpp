@@ -122,7 +122,9 @@ void frame() {
   if (g.touchPlay && g.drawnFrame == g.engine->time().frameCount) return;
   g.drawnFrame = g.engine->time().frameCount;
   g.presenter.present(g.engine->drawList());
-  if (!g.firstFrameTold && (g.presenter.missingPictures() == 0 || now - g.startMs > kPictureWaitMs)) {
+  // (The touch play shows no pictures to wait for: the test's touches come at once.)
+  if (!g.firstFrameTold &&
+      (g.presenter.missingPictures() == 0 || now - g.startMs > kPictureWaitMs || g.touchPlay)) {
     g.firstFrameTold = true;
     fizz_js_note(kFirstFrame, g.engine->sceneName().c_str());
     g.audio.decodeAllClips();  // the first frame is out: the clips come now, not at their first play
