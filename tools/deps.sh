@@ -26,9 +26,10 @@ fizz_install_packages() {
 }
 
 # The browser build's tools, installed only by `tools/test web`: emcc, the
-# JS parser its optimiser needs, headless Chromium for the web test, and
-# dpkg-dev to unpack Box2D's source package.
-fizz_web_packages=(emscripten node-acorn chromium python3 dpkg-dev)
+# JS parser its optimiser needs, headless Chromium for the web test,
+# dpkg-dev to unpack Box2D's source package, and fontTools to cut the
+# page's fonts down to the characters the game writes.
+fizz_web_packages=(emscripten node-acorn chromium python3 dpkg-dev python3-fonttools)
 
 fizz_install_web_deps() { fizz_install_packages "${fizz_web_packages[@]}"; }
 

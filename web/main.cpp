@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "automation/ads_command.h"
 #include "automation/bot.h"
 #include "automation/driver.h"
 #include "automation/recorder.h"
@@ -35,6 +36,8 @@ void fizz_js_size(float* out);
 char* fizz_js_query(const char* name);
 void fizz_js_note(int kind, const char* text);
 void fizz_js_keep_shot(const char* scene, int index);
+void fizz_js_message(const char* text);
+void fizz_js_load_all_art();
 }
 
 namespace fizz {
@@ -73,8 +76,16 @@ struct WebGame {
   bool paused = false;
   bool sceneJustBuilt = false;
   bool firstFrameTold = false;
+  double startMs = 0;  // the first frame waits on its pictures this long at most
   double lastMs = 0;
+  // What main() found in the address, for fizz_web_start.
+  std::string choice;
+  bool bot = false;
 };
+
+// The flavours the bot can choose (its scripts' "choice" conditions).
+constexpr const char* kFlavours[] = {"apple", "orange", "grapes", "vanilla"};
+constexpr double kPictureWaitMs = 5000;
 
 WebGame* game = nullptr;
 
@@ -94,10 +105,12 @@ void frame() {
   if (g.show) {
     if (!g.show->stepFrame()) {
       if (!g.show->error().empty()) Log::warn("the autoplay's show stopped: " + g.show->error());
-      g.show.reset();  // the game goes on live from here
+      g.show.reset();  // the game goes on live from here, on the page's own screen
       g.showSession.reset();
+      g.fixedSize = false;
     }
-  } else if (!g.driver && !g.touchPlay) {
+  } else if (!g.driver && !g.touchPlay && (g.firstFrameTold || g.engine->time().frameCount == 0)) {
+    // Until the first frame shows every picture it has, the game waits on it.
     g.engine->step(std::min(std::max(dt, 0.0f), FrameTime::kMaxPlayFrame));
   }
   // The list of a frame that ended in a scene load shows the scene before:
@@ -109,11 +122,14 @@ void frame() {
   if (g.touchPlay && g.drawnFrame == g.engine->time().frameCount) return;
   g.drawnFrame = g.engine->time().frameCount;
   g.presenter.present(g.engine->drawList());
-  if (!g.firstFrameTold) {
+  // (The touch play shows no pictures to wait for: the test's touches come at once.)
+  if (!g.firstFrameTold &&
+      (g.presenter.missingPictures() == 0 || now - g.startMs > kPictureWaitMs || g.touchPlay)) {
     g.firstFrameTold = true;
     fizz_js_note(kFirstFrame, g.engine->sceneName().c_str());
+    g.audio.decodeAllClips();  // the first frame is out: the clips come now, not at their first play
   }
-  if (g.settings) g.mirror.sync();
+  if (g.settings) g.mirror.sync(*g.settings);
 }
 
 void note(int kind, const std::string& line) {
@@ -154,13 +170,16 @@ bool autoplay(WebGame& g, const std::string& choice, bool keepShots) {
   };
   Bot bot(session, bo);
   Bot::Result r = Bot::Result::Failed;
+  g.audio.setSilent(true);
   try {
     r = bot.run();
   } catch (const std::exception& e) {  // the page would only see a number
+    g.audio.setSilent(false);
     session.stopRecording();
     note(kFailed, std::string("autoplay: FAILED: ") + e.what());
     return false;
   }
+  g.audio.setSilent(false);
   session.stopRecording();
   const bool ok = r == Bot::Result::Reached || (r == Bot::Result::Finished && until.empty());
   note(ok ? kDone : kFailed, std::string("autoplay: ") + (ok ? "" : "FAILED: ") + bot.reason() + " (" +
@@ -338,9 +357,31 @@ EMSCRIPTEN_KEEPALIVE const char* fizz_web_driver(const char* line) {
     o.startScene = fizz::kStartScene;
     g.driver = std::make_unique<fizz::Driver>(
         *g.engine, [](const std::string& l) { fizz::note(fizz::kHashLine, l); }, o);
+    fizz::addAdsCommand(*g.driver);
   }
   reply = g.driver->handle(line ? line : "");
   return reply.c_str();
+}
+
+// The game from its first scene (or the bot's play), once the page has
+// what the mode needs: every picture for the bot, nothing more for play.
+EMSCRIPTEN_KEEPALIVE void fizz_web_start() {
+  using namespace fizz;
+  WebGame& g = *game;
+  if (g.touchPlay) {
+    // The bot's play, recorded; the test then plays it by touch.
+    autoplay(g, g.choice, false);
+    g.sceneJustBuilt = false;
+  } else if (g.bot) {
+    if (autoplay(g, g.choice, true)) startShow(g);
+    if (!g.show) g.fixedSize = false;  // live at once: the page's own screen
+    g.sceneJustBuilt = false;
+  } else if (!g.engine->loadSceneNow(kStartScene)) {
+    note(kFailed, std::string("fizzworks: cannot load the scene \"") + kStartScene + "\"");
+    return;
+  }
+  g.startMs = g.lastMs = emscripten_get_now();
+  emscripten_set_main_loop(frame, 0, false);
 }
 }
 
@@ -353,7 +394,22 @@ int main() {
   bool bot = false, touchPlay = false;
   std::string choice = query("autoplay", &bot);
   if (!bot) choice = query("touchplay", &touchPlay);
+  if (bot || touchPlay) {
+    bool known = false;
+    for (const char* f : kFlavours) known = known || choice == f;
+    if (!known) {
+      // Refused rather than played with no choice made: the page plays instead.
+      const std::string why = std::string("there is no flavour \"") + choice + "\" to play (?" +
+                              (bot ? "autoplay" : "touchplay") + "= takes apple, orange, grapes or vanilla)";
+      fizz_js_message(why.c_str());
+      note(kFailed, "autoplay: FAILED: " + why);
+      bot = touchPlay = false;
+    }
+  }
   bot = bot || touchPlay;
+  g.choice = choice;
+  g.bot = bot;
+  g.touchPlay = touchPlay;
   EngineConfig cfg;
   cfg.dataDirs = {kWebDataDir};
   cfg.audio = &g.audio;
@@ -381,19 +437,9 @@ int main() {
     note(kFailed, "fizzworks: no scene list (scenes/project.json) in the page's data");
     return 1;
   }
-  if (touchPlay) {
-    // The bot's play, recorded; the test then plays it by touch.
-    g.touchPlay = true;
-    autoplay(g, choice, false);
-    g.sceneJustBuilt = false;
-  } else if (bot) {
-    if (autoplay(g, choice, true)) startShow(g);
-    g.sceneJustBuilt = false;
-  } else if (!g.engine->loadSceneNow(kStartScene)) {
-    note(kFailed, std::string("fizzworks: cannot load the scene \"") + kStartScene + "\"");
-    return 1;
-  }
-  g.lastMs = emscripten_get_now();
-  emscripten_set_main_loop(frame, 0, false);
+  if (bot && !touchPlay)
+    fizz_js_load_all_art();  // calls fizz_web_start once every picture is decoded
+  else
+    fizz_web_start();
   return 0;
 }

@@ -33,8 +33,7 @@ class Browser:
         self.proc = subprocess.Popen(
             [chromium or find_chromium(), "--headless", "--no-sandbox", "--disable-gpu",
              "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
-             "--window-size=%d,%d" % (width, height), "--no-first-run", "--mute-audio",
-             "--autoplay-policy=no-user-gesture-required", "about:blank"],
+             "--window-size=%d,%d" % (width, height), "--no-first-run", "--mute-audio", "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=child_fds, close_fds=False)
         os.close(to_browser_r)
@@ -70,15 +69,18 @@ class Browser:
                 return reply.get("result", {})
             self.events.append(reply)
 
-    def open(self, url, mobile=False):
-        """A new tab at `url`; `mobile`: a phone's viewport rules and a touch screen."""
+    def open(self, url, mobile=False, scale=1, size=None):
+        """A new tab at `url`; `mobile`: a phone's viewport rules and a touch
+        screen; `scale`: device pixels per CSS pixel; `size`: (w, h) in CSS
+        pixels instead of the window's."""
         target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
                                  session=False)["sessionId"]
         self.call("Runtime.enable")
         self.call("Page.enable")
+        w, h = size or (self.width, self.height)
         self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": mobile})
+                  {"width": w, "height": h, "deviceScaleFactor": scale, "mobile": mobile})
         if mobile:
             self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.call("Page.navigate", {"url": url})
@@ -98,17 +100,38 @@ class Browser:
             time.sleep(0.2)
         return None
 
-    def console(self):
-        """Console lines seen so far (and clears them)."""
+    def console(self, kinds=False):
+        """Console lines seen so far (and clears them); with `kinds`, each as
+        (kind, line): log, warning, error, ... or exception."""
         lines = []
         for e in self.events:
             if e.get("method") == "Runtime.consoleAPICalled":
-                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"]))
+                text = " ".join(str(a.get("value", a.get("description", ""))) for a in e["params"]["args"])
+                lines.append((e["params"]["type"], text))
             elif e.get("method") == "Runtime.exceptionThrown":
                 d = e["params"]["exceptionDetails"]
-                lines.append("exception: %s %s" % (d.get("text"), d.get("exception", {}).get("description", "")))
+                lines.append(("exception", "exception: %s %s" % (
+                    d.get("text"), d.get("exception", {}).get("description", ""))))
         self.events = []
-        return lines
+        return lines if kinds else [line for _, line in lines]
+
+    def await_value(self, expression):
+        """The value of a script whose result is a promise."""
+        result = self.call("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                                "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError("script failed: %s" % result["exceptionDetails"].get("text"))
+        return result.get("result", {}).get("value")
+
+    def slow_cpu(self, rate):
+        """The page's CPU `rate` times slower (1: full speed)."""
+        self.call("Emulation.setCPUThrottlingRate", {"rate": rate})
+
+    def slow_network(self, bits_per_second, round_trip_ms):
+        self.call("Network.enable")
+        self.call("Network.emulateNetworkConditions", {
+            "offline": False, "latency": round_trip_ms,
+            "downloadThroughput": bits_per_second / 8, "uploadThroughput": bits_per_second / 8})
 
     def touch(self, kind, x, y):
         """A touch at page point (x, y): kind is touchStart, touchMove or touchEnd."""

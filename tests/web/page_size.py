@@ -11,6 +11,8 @@ out = sys.argv[1] if len(sys.argv) > 1 else "build/web/web/out"
 kinds = {}
 for root, _, files in os.walk(out):
     for name in files:
+        if name.endswith(".gz"):
+            continue  # the build's compressed copies: what the gzipped column counts
         path = os.path.join(root, name)
         rel = os.path.relpath(path, out)
         kind = rel.split(os.sep)[0] if os.sep in rel else rel

@@ -80,6 +80,9 @@ def touch_run(browser, url, timeout=600):
     done = browser.wait_for("window.fizzAutoplayDone && JSON.stringify(window.fizzAutoplayDone)", timeout)
     if not done or not json.loads(done)["ok"]:
         return ["touch play: the bot's play in the page did not finish (%s)" % done], [], [], ""
+    # A child's first touch comes after the page has loaded its sounds
+    # (decoded in the background after the first frame), not at once.
+    browser.wait_for("window.fizzClipsDecoded", 60)
     bot_text = browser.evaluate("Module.ccall('fizz_web_recording', 'string', ['number'], [0])")
     entries = [json.loads(line) for line in bot_text.splitlines() if line.strip()]
     canvas = Canvas(browser)

@@ -10,8 +10,7 @@ missing."""
 
 import argparse
 import base64
-import functools
-import http.server
+import gzip
 import json
 import os
 import re
@@ -22,7 +21,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import phone_page  # noqa: E402
 import touch_play  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+import serve  # noqa: E402
 
 SKIP = 77
 REACHED = re.compile(r"^\s*[\d.]+ s  (.+): reached$")
@@ -33,22 +36,45 @@ def skip(why):
     sys.exit(SKIP)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+class TestHandler(serve.PageHandler):
+    """The shipped server (web/serve.py), counting what it sends (status
+    lines, headers and bodies: what travels); /compare/NAME is the desktop's
+    picture NAME."""
+    compare_dir = ""
 
-    def translate_path(self, path):
-        # /compare/... is the desktop's pictures; everything else the page.
-        if path.startswith("/compare/"):
-            return os.path.join(self.server.compare_dir, os.path.basename(path.split("?")[0]))
-        return super().translate_path(path)
+    def file_for(self, url_path):
+        if url_path.startswith("/compare/"):
+            path = os.path.join(self.compare_dir, os.path.basename(url_path.split("?")[0]))
+            return path if os.path.isfile(path) else None
+        return super().file_for(url_path)
+
+    def end_headers(self):
+        self.entry = [self.path, sum(len(h) for h in getattr(self, "_headers_buffer", [])) + 2]
+        with self.server.lock:
+            self.server.sent += self.entry[1]
+            self.server.asked.append(self.entry)
+        super().end_headers()
+
+    def send_body(self, data):
+        with self.server.lock:
+            self.server.sent += len(data)
+            self.entry[1] += len(data)
+        super().send_body(data)
 
 
-def serve(root, compare_dir):
-    handler = functools.partial(QuietHandler, directory=root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    server.compare_dir = compare_dir
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+def serve_page(root, compare_dir=""):
+    server = serve.start(root, 0, type("Handler", (TestHandler,), {"compare_dir": compare_dir}))
+    server.lock, server.sent, server.asked = threading.Lock(), 0, []
+
+    def wire_bytes(reset=False):
+        with server.lock:
+            sent = server.sent
+            if reset:
+                server.sent, server.asked = 0, []
+        return sent
+    server.wire_bytes = wire_bytes
+    server.paths = lambda: [p for p, _ in server.asked]
+    server.sent_for = lambda: [tuple(a) for a in server.asked]
     return server
 
 
@@ -165,7 +191,7 @@ def main():
 
     os.makedirs(args.work, exist_ok=True)
     desk_lines, desk_shots = desktop_run(args.desktop, args.work, args.hash_every)
-    server = serve(args.web_out, desk_shots)
+    server = serve_page(args.web_out, desk_shots)
     base = "http://127.0.0.1:%d/" % server.server_address[1]
     failures = []
 
@@ -222,6 +248,7 @@ def main():
     try:
         touch_failures, touch_scenes, touch_hashes, touch_text = touch_play.touch_run(
             browser, base + "?touchplay=apple&hashEvery=%d" % args.hash_every)
+        touch_failures += phone_page.first_sounds(browser)
     finally:
         browser.close()
     failures += touch_failures
@@ -293,7 +320,19 @@ def main():
         failures += child_fingers(browser, base)
     finally:
         browser.close()
-        server.shutdown()
+
+    # Phones and tablets: sound from the first touch, a slow first load and
+    # then offline (on a server of its own, stopped for the offline part),
+    # the frame rate on a dense screen, upright, and the smaller things.
+    failures += phone_page.first_touch_sound(chromium, base)
+    fonts = sum(len(gzip.compress(open(os.path.join(args.web_out, "fonts", n), "rb").read(), 9))
+                for n in os.listdir(os.path.join(args.web_out, "fonts")) if n.endswith(".ttf"))
+    failures += phone_page.first_load(chromium, lambda: serve_page(args.web_out), fonts)
+    stations = [s for s in dict.fromkeys(desk_scenes) if s not in ("Main Menu", "LevelSelection", "LoadingScene")]
+    failures += phone_page.frame_rate(chromium, base, stations)
+    failures += phone_page.upright(chromium, base, os.path.join(args.work, "upright-phone.png"))
+    failures += phone_page.small_faults(chromium, base)
+    server.shutdown()
 
     for f in failures:
         print("FAILED: " + f)

@@ -3,31 +3,42 @@
 // pointer, the back key and the storage. The C++ side calls the fizz_js_*
 // functions; the page's events call the module's exported fizz_web_* ones.
 mergeInto(LibraryManager.library, {
+  $FIZZ__deps: ['$FS'],
   $FIZZ: {
-    canvas: null, ctx: null, H: 0,
-    art: {},          // id -> {url, img, ready, tints}
-    sounds: {},       // source id -> {node, stopped} of its play (one-shots are not kept)
-    clips: {},        // url -> promise of the decoded clip
-    audio: null,      // the AudioContext, from the page's first touch
-    fontsReady: false,
-    image: function (id) {
-      var a = FIZZ.art[id];
-      if (!a) return null;
-      if (!a.img && a.url === 'assets/builtin:dot') {
-        a.img = FIZZ.softDot(64);  // the particles' picture: drawn here, not a file
-        a.ready = true;
+    canvas: null, ctx: null, H: 0, frame: 0,
+    art: {},          // id -> {pic, url}: the art ids of one picture share it
+    pictures: {},     // url -> {img, ready, failed, rasters}
+    missing: 0,       // pictures left out of the frame being drawn (still decoding)
+    fullRedraw: true, // the next frame draws everything (fonts arrived, canvas reset)
+    measures: null,   // text -> [lines, widest line] (a Map, made at the start)
+    sounds: {},       // source id -> a play: {url, loop, volume, asked, node, stopped}
+    clips: {},        // url -> promise of the decoded clip (null: cannot be decoded)
+    decoded: {},      // url -> the decoded clip, once it is
+    clipQueue: [],    // urls to decode in the background, in order
+    clipsLoading: 0,
+    audio: null,      // the AudioContext: made at the start, running from the first touch's end
+    soundFailed: false,
+    // The image of a picture of the game's art: its SVG read from the
+    // page's data (already downloaded with the scenes), not fetched again.
+    picture: function (url) {
+      var p = FIZZ.pictures[url];
+      if (p) return p;
+      p = FIZZ.pictures[url] = { img: null, ready: false, failed: false, rasters: {} };
+      if (url === 'assets/builtin:dot') {
+        p.img = FIZZ.softDot(64);  // the particles' picture: drawn here, not a file
+        p.ready = true;
+        return p;
       }
-      if (!a.img && window.fizzPictures && window.fizzPictures[a.url]) {
-        a.img = window.fizzPictures[a.url];  // loaded by the page before the start
-        a.ready = true;
-      }
-      if (!a.img) {
-        a.img = new Image();
-        a.img.onload = function () { a.ready = true; };
-        a.img.onerror = function () { a.failed = true; console.warn('fizzworks: picture ' + a.url + ' not loaded'); };
-        a.img.src = a.url;
-      }
-      return a.ready ? a : null;
+      var src = url;
+      try {
+        var bytes = FS.readFile('/data/' + url);
+        src = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+      } catch (e) {}  // not in the data: by its address
+      p.img = new Image();
+      p.img.onload = function () { p.ready = true; };
+      p.img.onerror = function () { p.failed = true; console.warn('fizzworks: picture ' + url + ' not loaded'); };
+      p.img.src = src;
+      return p;
     },
     // A white dot: a solid core, then a smooth fall to nothing at the rim.
     softDot: function (size) {
@@ -44,24 +55,46 @@ mergeInto(LibraryManager.library, {
       x.putImageData(img, 0, 0);
       return c;
     },
-    // A picture tinted by a colour (multiplied), made once per colour.
-    tinted: function (a, r, g, b) {
-      var key = ((r * 255) | 0) + ',' + ((g * 255) | 0) + ',' + ((b * 255) | 0);
-      a.tints = a.tints || {};
-      if (a.tints[key]) return a.tints[key];
-      var w = Math.max(1, Math.ceil((a.img.naturalWidth || a.img.width) * 2));
-      var h = Math.max(1, Math.ceil((a.img.naturalHeight || a.img.height) * 2));
-      var c = document.createElement('canvas');
-      c.width = w; c.height = h;
+    // Sizes a picture is rasterised at: steps of 4 %, so a picture that
+    // grows and shrinks (a wobble, a pulse) reuses a few bitmaps.
+    step: function (v) {
+      v = Math.max(1, Math.min(4096, v));
+      return Math.min(4096, Math.ceil(Math.pow(1.04, Math.ceil(Math.log(v) / Math.log(1.04) - 1e-9))));
+    },
+    // The whole picture as a bitmap at (about) the size it is drawn at,
+    // rasterised once: drawing the SVG itself rasterises it every frame.
+    raster: function (p, w, h) {
+      var bw = FIZZ.step(w), bh = FIZZ.step(h), key = bw + 'x' + bh, r = p.rasters[key];
+      if (!r) {
+        var c = document.createElement('canvas');
+        c.width = bw; c.height = bh;
+        c.getContext('2d').drawImage(p.img, 0, 0, bw, bh);
+        r = p.rasters[key] = { canvas: c, tints: {}, used: 0 };
+      }
+      r.used = FIZZ.frame;
+      return r;
+    },
+    // A bitmap tinted by a colour (multiplied), made once per colour.
+    tinted: function (r, cr, cg, cb) {
+      var key = ((cr * 255) | 0) + ',' + ((cg * 255) | 0) + ',' + ((cb * 255) | 0);
+      if (r.tints[key]) return r.tints[key];
+      var src = r.canvas, c = document.createElement('canvas');
+      c.width = src.width; c.height = src.height;
       var x = c.getContext('2d');
-      x.drawImage(a.img, 0, 0, w, h);
+      x.drawImage(src, 0, 0);
       x.globalCompositeOperation = 'multiply';
       x.fillStyle = 'rgb(' + key + ')';
-      x.fillRect(0, 0, w, h);
+      x.fillRect(0, 0, c.width, c.height);
       x.globalCompositeOperation = 'destination-in';
-      x.drawImage(a.img, 0, 0, w, h);
-      a.tints[key] = c;
-      return c;
+      x.drawImage(src, 0, 0);
+      return (r.tints[key] = c);
+    },
+    // Bitmaps not drawn for two seconds go (the last scene's).
+    sweep: function () {
+      for (var url in FIZZ.pictures) {
+        var rs = FIZZ.pictures[url].rasters;
+        for (var k in rs) if (rs[k].used < FIZZ.frame - 120) delete rs[k];
+      }
     },
     css: function (r, g, b, a) {
       return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
@@ -70,6 +103,7 @@ mergeInto(LibraryManager.library, {
       var f = HEAPF32, i = ptr >> 2, H = FIZZ.H;
       return [[f[i], H - f[i + 1]], [f[i + 2], H - f[i + 3]], [f[i + 4], H - f[i + 5]], [f[i + 6], H - f[i + 7]]];
     },
+    font: function (px, bold) { return (bold ? 'bold ' : '') + px + 'px "DejaVu Sans", sans-serif'; },
     wrap: function (ctx, text, width) {
       var out = [];
       text.split('\n').forEach(function (para) {
@@ -82,36 +116,131 @@ mergeInto(LibraryManager.library, {
       });
       return out;
     },
+
+    // Sound. A play asked for before the unlock (the menu's music) waits
+    // and starts with it, and so does a one-shot asked for at most 0.25 s
+    // before (the first tap's own click, asked for at the touch's start).
+    firstPlay: function (url, how) {
+      var seen = window.fizzSoundFirst = window.fizzSoundFirst || {};
+      if (!(url in seen)) seen[url] = how;
+    },
+    running: function () { return FIZZ.audio && FIZZ.audio.state === 'running'; },
+    decode: function (bytes) {
+      return new Promise(function (ok, bad) {
+        var p = FIZZ.audio.decodeAudioData(bytes, ok, bad);  // the callback form for older Safari
+        if (p && p.catch) p.catch(bad);
+      });
+    },
+    clip: function (url) {
+      if (FIZZ.clips[url]) return FIZZ.clips[url];
+      ++FIZZ.clipsLoading;
+      return (FIZZ.clips[url] = fetch(url).then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (bytes) {
+        if (window.fizzKeep) window.fizzKeep(url, bytes.slice(0), 'audio/ogg');  // for the offline copy
+        return FIZZ.decode(bytes);
+      }).catch(function (e) {
+        if (!FIZZ.soundFailed) {
+          FIZZ.soundFailed = true;  // said once: a browser without Vorbis refuses them all
+          console.warn('fizzworks: sound ' + url + ' cannot be played here (' + e + '); the game goes on without it');
+        }
+        return null;
+      }).then(function (buffer) {
+        if (buffer) FIZZ.decoded[url] = buffer;
+        --FIZZ.clipsLoading;
+        FIZZ.pumpClips();
+        return buffer;
+      }));
+    },
+    // Two clips at a time in the background, so a clip the game asks for
+    // meanwhile is not queued behind all of them.
+    pumpClips: function () {
+      while (FIZZ.clipsLoading < 2 && FIZZ.clipQueue.length) FIZZ.clip(FIZZ.clipQueue.shift());
+      if (!FIZZ.clipsLoading && !FIZZ.clipQueue.length) window.fizzClipsDecoded = true;
+    },
+    start: function (entry, buffer, loop) {
+      var ctx = FIZZ.audio, node = ctx.createBufferSource(), gain = ctx.createGain();
+      node.buffer = buffer;
+      node.loop = loop;
+      gain.gain.value = Math.max(0, Math.min(1, entry.volume));
+      node.connect(gain);
+      gain.connect(ctx.destination);
+      node.start();
+      entry.node = node;
+      window.fizzSoundsStarted = (window.fizzSoundsStarted || 0) + 1;
+    },
+    waiting: [],      // one-shots asked for before the unlock
+    // The plays that waited for the unlock start now.
+    startWaiting: function () {
+      if (!FIZZ.running()) return;
+      var now = performance.now(), shots = FIZZ.waiting;
+      FIZZ.waiting = [];
+      Object.keys(FIZZ.sounds).map(function (id) { return FIZZ.sounds[id]; }).concat(shots).forEach(function (e) {
+        if (e.node || e.stopped || !e.buffer) return;
+        if (e.loop || now - e.asked <= 250) { FIZZ.firstPlay(e.url, 'started'); FIZZ.start(e, e.buffer, e.loop); }
+        else FIZZ.firstPlay(e.url, 'before the first touch');
+      });
+    },
+    unlock: function () {
+      var ctx = FIZZ.audio;
+      if (!ctx || ctx.state === 'running' || document.hidden) return;
+      ctx.resume().then(FIZZ.startWaiting, function () {});
+      // Older iOS Safari unlocks only on a sound started inside the touch.
+      try {
+        var s = ctx.createBufferSource();
+        s.buffer = ctx.createBuffer(1, 1, 22050);
+        s.connect(ctx.destination);
+        s.start(0);
+      } catch (e) {}
+    },
   },
 
-  // The canvas fills the window in device pixels; touch and mouse come as
-  // one pointer (pointer events, the first finger only), with no scrolling,
-  // zoom or double-tap; Escape and the browser's back are the back key, the
-  // digit keys typed digits; a hidden page pauses.
+  // The canvas fills the visible area in device pixels; touch and mouse
+  // come as one pointer (pointer events, the first finger only), with no
+  // scrolling, zoom or double-tap; Escape and the browser's back are the
+  // back key, the digit keys typed digits; a hidden page pauses.
   fizz_js_init__deps: ['$FIZZ'],
   fizz_js_init: function () {
     var c = document.getElementById('fizz');
     FIZZ.canvas = c;
-    FIZZ.ctx = c.getContext('2d', { alpha: false });
+    FIZZ.ctx = c.getContext('2d', { alpha: false, desynchronized: true });
+    FIZZ.measures = new Map();
     c.style.touchAction = 'none';
     var dpr = function () { return window.devicePixelRatio || 1; };
+    // The canvas's own box (100dvh tall: the browser's toolbars never cover it).
+    // Measured again only when the window or the visible area changes (a
+    // measure every frame would be a layout every frame).
+    var known = null;
     var size = function () {
-      return [Math.max(1, Math.round(window.innerWidth * dpr())), Math.max(1, Math.round(window.innerHeight * dpr()))];
+      if (known) return known;
+      var r = c.getBoundingClientRect(), w = r.width || window.innerWidth, h = r.height || window.innerHeight;
+      return (known = [Math.max(1, Math.round(w * dpr())), Math.max(1, Math.round(h * dpr()))]);
     };
+    var resized = function () { known = null; };
+    window.addEventListener('resize', resized);
+    window.addEventListener('orientationchange', resized);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', resized);
+    if (window.matchMedia) try {
+      window.matchMedia('(resolution: ' + dpr() + 'dppx)').addEventListener('change', resized);  // another screen
+    } catch (e) {}
     FIZZ.size = size;
     var held = null;
     var at = function (e) {
       var rect = c.getBoundingClientRect(), s = size();
       return [(e.clientX - rect.left) * s[0] / rect.width, s[1] - (e.clientY - rect.top) * s[1] / rect.height];
     };
-    var unlock = function () {
-      var Ctx = window.AudioContext || window.webkitAudioContext;
-      if (!FIZZ.audio && Ctx) FIZZ.audio = new Ctx();
-      if (FIZZ.audio && FIZZ.audio.state === 'suspended' && !document.hidden) FIZZ.audio.resume();
-    };
+    var Ctx = window.AudioContext || window.webkitAudioContext;
+    if (Ctx) {
+      try { FIZZ.audio = new Ctx(); } catch (e) { console.warn('fizzworks: no sound here: ' + e); }
+      if (FIZZ.audio) FIZZ.audio.onstatechange = FIZZ.startWaiting;
+    }
+    // Browsers allow sound from a touch's end, a click or a key.
+    ['pointerup', 'touchend', 'click', 'keydown', 'pointerdown'].forEach(function (name) {
+      window.addEventListener(name, FIZZ.unlock, { capture: true, passive: true });
+    });
     c.addEventListener('pointerdown', function (e) {
       e.preventDefault();
-      unlock();
       if (held !== null) return;  // another finger while one is down
       held = e.pointerId;
       try { c.setPointerCapture(e.pointerId); } catch (err) {}
@@ -140,13 +269,32 @@ mergeInto(LibraryManager.library, {
       else if (e.key.length === 1 && e.key >= '0' && e.key <= '9') { e.preventDefault(); Module._fizz_web_digit(+e.key); }
     });
     // One history entry of our own: the browser's back lands on it, is
-    // turned into the back key, and the entry is put back.
-    history.pushState({ fizzworks: 1 }, '');
+    // turned into the back key, and the entry is put back. A reload finds
+    // itself on that entry already and adds none.
+    if (!(history.state && history.state.fizzworks)) history.pushState({ fizzworks: 1 }, '');
     window.addEventListener('popstate', function () {
       history.pushState({ fizzworks: 1 }, '');
       Module._fizz_web_back();
     });
-    document.addEventListener('visibilitychange', function () { Module._fizz_web_paused(document.hidden ? 1 : 0); });
+    // Hidden: the game pauses and lets go of a held finger, and so does the
+    // page's own record of it (the finger's end may never come).
+    document.addEventListener('visibilitychange', function () {
+      if (document.hidden && held !== null) {
+        try { c.releasePointerCapture(held); } catch (err) {}
+        held = null;
+      }
+      Module._fizz_web_paused(document.hidden ? 1 : 0);
+    });
+    // What the web test reads of the sound: the context's state and the
+    // clips playing now.
+    window.fizzSound = function () {
+      var playing = [];
+      for (var id in FIZZ.sounds) if (FIZZ.sounds[id].node) playing.push(FIZZ.sounds[id].url);
+      return { state: FIZZ.audio ? FIZZ.audio.state : 'none', time: FIZZ.audio ? FIZZ.audio.currentTime : 0,
+               playing: playing };
+    };
+    if (document.fonts && document.fonts.addEventListener)
+      document.fonts.addEventListener('loadingdone', function () { FIZZ.measures.clear(); FIZZ.fullRedraw = true; });
   },
 
   fizz_js_size__deps: ['$FIZZ'],
@@ -156,17 +304,35 @@ mergeInto(LibraryManager.library, {
     HEAPF32[(out >> 2) + 1] = s[1];
   },
 
+  // Whether the next frame must be drawn whole (and clears the wish).
+  fizz_js_take_full_redraw__deps: ['$FIZZ'],
+  fizz_js_take_full_redraw: function () {
+    var full = FIZZ.fullRedraw;
+    FIZZ.fullRedraw = false;
+    return full ? 1 : 0;
+  },
+
+  // A frame: the whole canvas (rects 0), or only the damaged rectangles
+  // (x0, y0, x1, y1 each, origin bottom left), each cleared and then drawn
+  // over by the items that touch it.
   fizz_js_begin__deps: ['$FIZZ'],
-  fizz_js_begin: function (w, h, vx, vy, vw, vh, r, g, b) {
-    var c = FIZZ.canvas;
-    if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
-    var ctx = FIZZ.ctx;
+  fizz_js_begin: function (w, h, vx, vy, vw, vh, r, g, b, rectsPtr, rects) {
+    var c = FIZZ.canvas, ctx = FIZZ.ctx;
+    if (c.width !== w || c.height !== h) { c.width = w; c.height = h; rects = 0; }
     FIZZ.H = h;
+    FIZZ.missing = 0;
+    if (++FIZZ.frame % 60 === 0) FIZZ.sweep();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
+    ctx.save();
+    if (rects > 0) {
+      ctx.beginPath();
+      for (var i = 0, f = HEAPF32, k = rectsPtr >> 2; i < rects; ++i, k += 4)
+        ctx.rect(f[k], h - f[k + 3], f[k + 2] - f[k], f[k + 3] - f[k + 1]);
+      ctx.clip();
+    }
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, w, h);  // the bars
-    ctx.save();
     ctx.beginPath();
     ctx.rect(vx, h - vy - vh, vw, vh);
     ctx.clip();
@@ -176,17 +342,24 @@ mergeInto(LibraryManager.library, {
 
   fizz_js_name_art__deps: ['$FIZZ'],
   fizz_js_name_art: function (id, url) {
-    FIZZ.art[id] = { url: UTF8ToString(url), img: null, ready: false };
+    var u = UTF8ToString(url);
+    FIZZ.art[id] = { url: u, pic: FIZZ.picture(u) };
   },
 
+  // Returns 0 when the picture is not decoded yet (left out: the presenter
+  // draws that place again next frame).
   fizz_js_quad__deps: ['$FIZZ'],
-  fizz_js_quad: function (art, cornersPtr, u0, v0, u1, v1, r, g, b, a) {
-    if (a <= 0) return;
+  fizz_js_quad: function (art, cornersPtr, u0, v0, u1, v1, pw, ph, r, g, b, a) {
     var ctx = FIZZ.ctx, p = FIZZ.corners(cornersPtr);
-    var pic = art ? FIZZ.image(art) : null;
+    var entry = art ? FIZZ.art[art] : null, pic = entry ? entry.pic : null;
+    if (pic && !pic.ready) {
+      if (pic.failed) return 1;
+      ++FIZZ.missing;
+      return 0;
+    }
+    if (a <= 0) return 1;
     ctx.globalAlpha = Math.min(1, a);
     if (!pic) {
-      if (art) return;  // still loading: nothing rather than a box
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = FIZZ.css(r, g, b, 1);
       ctx.beginPath();
@@ -194,19 +367,43 @@ mergeInto(LibraryManager.library, {
       for (var i = 1; i < 4; ++i) ctx.lineTo(p[i][0], p[i][1]);
       ctx.closePath();
       ctx.fill();
-      return;
+      return 1;
     }
     // bl, br, tr, tl; a mirrored part of the picture swaps the corners.
     var bl = p[0], br = p[1], tr = p[2], tl = p[3], t;
     if (u1 < u0) { t = u0; u0 = u1; u1 = t; t = bl; bl = br; br = t; t = tl; tl = tr; tr = t; }
     if (v1 < v0) { t = v0; v0 = v1; v1 = t; t = bl; bl = tl; tl = t; t = br; br = tr; tr = t; }
-    var src = (r < 0.999 || g < 0.999 || b < 0.999) ? FIZZ.tinted(pic, r, g, b) : pic.img;
-    var W = src.naturalWidth || src.width, Hs = src.naturalHeight || src.height;
-    var sw = (u1 - u0) * W, sh = (v1 - v0) * Hs;
-    if (!(sw > 0 && sh > 0)) return;
+    if (!(u1 - u0 > 0 && v1 - v0 > 0)) return 1;
+    // pw x ph: the whole picture's size on screen (of which the part u, v shows).
+    if (!(pw > 0 && ph > 0)) {
+      pw = Math.hypot(tr[0] - tl[0], tr[1] - tl[1]) / (u1 - u0);
+      ph = Math.hypot(bl[0] - tl[0], bl[1] - tl[1]) / (v1 - v0);
+    }
+    var ras = FIZZ.raster(pic, pw, ph);
+    var src = (r < 0.999 || g < 0.999 || b < 0.999) ? FIZZ.tinted(ras, r, g, b) : ras.canvas;
+    var W = src.width, Hs = src.height, sw = (u1 - u0) * W, sh = (v1 - v0) * Hs;
     ctx.setTransform(tr[0] - tl[0], tr[1] - tl[1], bl[0] - tl[0], bl[1] - tl[1], tl[0], tl[1]);
     ctx.drawImage(src, u0 * W, (1 - v1) * Hs, sw, sh, 0, 0, 1, 1);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    return 1;
+  },
+
+  // A text's lines when wrapped at `width` and its widest line (out[0],
+  // out[1]), for the presenter to know where it draws.
+  fizz_js_text_measure__deps: ['$FIZZ'],
+  fizz_js_text_measure: function (textPtr, length, pixels, bold, width, out) {
+    var text = UTF8ToString(textPtr, length), px = Math.round(pixels);
+    var key = px + (bold ? 'b' : 'n') + Math.round(width) + ':' + text, m = FIZZ.measures.get(key);
+    if (!m) {
+      var ctx = FIZZ.ctx;
+      ctx.font = FIZZ.font(px, bold);
+      var lines = FIZZ.wrap(ctx, text, Math.max(1, width)), widest = 0;
+      for (var i = 0; i < lines.length; ++i) widest = Math.max(widest, ctx.measureText(lines[i]).width);
+      if (FIZZ.measures.size > 4000) FIZZ.measures.clear();
+      FIZZ.measures.set(key, (m = [lines.length, widest]));
+    }
+    HEAPF32[out >> 2] = m[0];
+    HEAPF32[(out >> 2) + 1] = m[1];
   },
 
   fizz_js_text__deps: ['$FIZZ'],
@@ -218,7 +415,7 @@ mergeInto(LibraryManager.library, {
     var px = Math.round(pixels);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = Math.min(1, a);
-    ctx.font = (bold ? 'bold ' : '') + px + 'px "DejaVu Sans", sans-serif';
+    ctx.font = FIZZ.font(px, bold);
     ctx.fillStyle = FIZZ.css(r, g, b, 1);
     // Placed as the desktop places its rendered text: the block of lines
     // (DejaVu Sans: a line is 1.164 em, the baseline 0.928 em below its top)
@@ -231,15 +428,18 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, y + i * step);
   },
 
+  // Ends a frame; returns the pictures left out of it (still decoding).
   fizz_js_end__deps: ['$FIZZ'],
   fizz_js_end: function () {
     FIZZ.ctx.restore();
     FIZZ.ctx.globalAlpha = 1;
+    return FIZZ.missing;
   },
 
-  // Web Audio: each clip fetched and decoded once, at its first play; the
-  // context made and resumed by the page's first touch (browsers keep sound
-  // off until then) and suspended while the page is hidden.
+  // Web Audio, one context from the start: it decodes the clips (in the
+  // background after the first frame, or at a clip's first play) while
+  // browsers still keep it silent, and plays from the first touch's end.
+  // Suspended while the page is hidden.
   // action 0: play (restart; loops when asked), 1: stop, 2: a one-shot on top.
   fizz_js_sound__deps: ['$FIZZ'],
   fizz_js_sound: function (source, urlPtr, action, loop, volume) {
@@ -250,33 +450,49 @@ mergeInto(LibraryManager.library, {
       delete FIZZ.sounds[source];
     }
     if (action === 1 || !FIZZ.audio) return;
-    var url = UTF8ToString(urlPtr), ctx = FIZZ.audio, asked = ctx.currentTime;
-    var entry = { node: null, stopped: false };
+    var url = UTF8ToString(urlPtr);
+    var entry = { url: url, loop: action === 0 && loop !== 0, volume: volume, asked: performance.now(),
+                  node: null, stopped: false, buffer: null };
     if (action === 0) FIZZ.sounds[source] = entry;
-    var clip = FIZZ.clips[url];
-    if (!clip) {
-      clip = FIZZ.clips[url] = fetch(url).then(function (r) { return r.arrayBuffer(); })
-        .then(function (bytes) { return ctx.decodeAudioData(bytes); })
-        .catch(function (e) { console.warn('fizzworks: sound ' + url + ' not loaded: ' + e); return null; });
+    else if (!FIZZ.running()) {
+      var now = entry.asked;
+      FIZZ.waiting = FIZZ.waiting.filter(function (e) { return now - e.asked <= 250; });
+      FIZZ.waiting.push(entry);
     }
-    clip.then(function (buffer) {
-      // A one-shot that comes late is dropped; a sound stopped meanwhile stays stopped.
-      if (!buffer || entry.stopped || (action === 2 && ctx.currentTime - asked > 0.25)) return;
-      var node = ctx.createBufferSource(), gain = ctx.createGain();
-      node.buffer = buffer;
-      node.loop = action === 0 && loop !== 0;
-      gain.gain.value = Math.max(0, Math.min(1, volume));
-      node.connect(gain);
-      gain.connect(ctx.destination);
-      node.start();
-      entry.node = node;
+    // Decoded already (the background decoding is done by the time the game
+    // gets going): it starts now, not a moment later.
+    var ready = FIZZ.decoded[url];
+    if (ready && FIZZ.running()) {
+      entry.buffer = ready;
+      FIZZ.firstPlay(url, 'started');
+      FIZZ.start(entry, ready, entry.loop);
+      return;
+    }
+    FIZZ.clip(url).then(function (buffer) {
+      if (!buffer) { FIZZ.firstPlay(url, 'cannot be decoded'); return; }
+      if (entry.stopped) return;  // stopped meanwhile: stays stopped
+      entry.buffer = buffer;
+      if (!FIZZ.running()) return;  // a play waits for the unlock (startWaiting)
+      // A one-shot (or a play that does not loop) that would come late is dropped.
+      if (!entry.loop && performance.now() - entry.asked > 250) { FIZZ.firstPlay(url, 'late'); return; }
+      FIZZ.firstPlay(url, 'started');
+      FIZZ.start(entry, buffer, entry.loop);
     });
+  },
+
+  // Every clip, decoded in the background (urls one a line).
+  fizz_js_preload_sounds__deps: ['$FIZZ'],
+  fizz_js_preload_sounds: function (listPtr) {
+    if (!FIZZ.audio) return;
+    UTF8ToString(listPtr).split('\n').forEach(function (u) { if (u && !FIZZ.clips[u]) FIZZ.clipQueue.push(u); });
+    FIZZ.pumpClips();
   },
 
   fizz_js_pause_sound__deps: ['$FIZZ'],
   fizz_js_pause_sound: function (paused) {
     if (!FIZZ.audio) return;
-    if (paused) FIZZ.audio.suspend(); else FIZZ.audio.resume();
+    if (paused) FIZZ.audio.suspend();
+    else FIZZ.audio.resume().then(FIZZ.startWaiting, function () {});  // stays suspended before the first touch
   },
 
   fizz_js_query: function (namePtr) {
@@ -287,12 +503,23 @@ mergeInto(LibraryManager.library, {
     return p;
   },
   // What the page's tests read: log and hash lines, the end, the first frame.
+  fizz_js_note__deps: ['$FIZZ'],
   fizz_js_note: function (kind, textPtr) {
     var t = UTF8ToString(textPtr), w = window;
     w.fizzNotes = w.fizzNotes || [];
     w.fizzNotes.push([kind, t, performance.now()]);
     if (kind === 2 || kind === 3) w.fizzAutoplayDone = { ok: kind === 2, line: t };
-    if (kind === 4) w.fizzFirstFrameMs = performance.now();
+    if (kind === 4) {
+      w.fizzFirstFrameMs = performance.now();
+      w.fizzFirstFramePictures = FIZZ.missing;  // left out of it: 0 unless they took too long
+      if (w.fizzStarted) w.fizzStarted();
+    }
+  },
+  // A line for whoever looks at the page (an address it cannot follow).
+  fizz_js_message: function (textPtr) {
+    var t = UTF8ToString(textPtr);
+    console.error('fizzworks: ' + t);
+    if (window.fizzMessage) window.fizzMessage(t);
   },
   fizz_js_keep_shot__deps: ['$FIZZ'],
   fizz_js_keep_shot: function (scenePtr, index) {
@@ -300,9 +527,31 @@ mergeInto(LibraryManager.library, {
     window.fizzShots.push({ scene: UTF8ToString(scenePtr), index: index, png: FIZZ.canvas.toDataURL('image/png') });
   },
 
+  // Every picture of the game's art decoded (the bot's pictures show them
+  // all), then the module's fizz_web_start.
+  fizz_js_load_all_art__deps: ['$FIZZ'],
+  fizz_js_load_all_art: function () {
+    var urls = [], walk = function (dir) {
+      FS.readdir(dir).forEach(function (n) {
+        if (n === '.' || n === '..') return;
+        var path = dir + '/' + n;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else if (/\.svg$/.test(n)) urls.push(path.substr('/data/'.length));
+      });
+    };
+    try { walk('/data/assets/art'); } catch (e) { console.warn('fizzworks: no art in the page\'s data: ' + e); }
+    Promise.all(urls.map(function (u) {
+      var p = FIZZ.picture(u);
+      if (!p.img.decode) return new Promise(function (done) { p.img.addEventListener('load', done); p.img.addEventListener('error', done); });
+      return p.img.decode().then(function () { p.ready = true; }, function () {});
+    })).then(function () { Module._fizz_web_start(); });
+  },
+
   fizz_js_open_url: function (url) { window.open(UTF8ToString(url), '_blank', 'noopener'); },
   fizz_js_online: function () { return navigator.onLine ? 1 : 0; },
-  fizz_js_restart: function () { if (window.fizzRestart) window.fizzRestart(); },
+  // Leaving goes back past the page's own history entry to what came
+  // before it; with nothing before, the browser stays (a page cannot close).
+  fizz_js_leave: function () { history.go(history.state && history.state.fizzworks ? -2 : -1); },
 
   fizz_js_storage_get: function (keyPtr) {
     var v = null;
