@@ -5,7 +5,8 @@
 // what the keypad's keys showing those digits do. A pre-reading child cannot read
 // the words; the refusal needs no reading (a big cross). A wrong key starts
 // a new task after a short wait; three wrong tries close the gate. Time
-// stands still while it is open. Its numbers come from the game's seeded
+// stands still while it is open: the gate holds a pause, which ends when it
+// closes or goes with its scene. Its numbers come from the game's seeded
 // generator, so a replay sees the same gate.
 #pragma once
 
@@ -78,7 +79,6 @@ class ParentGate : public Script {
   void close(bool passed);
 
   bool open_ = false;
-  float savedTimeScale_ = 1;
   std::vector<int> code_;
   std::vector<int> keyDigits_;  // digit shown on each key
   int entered_ = 0;
