@@ -29,7 +29,6 @@ namespace {
 // of work even under the sanitizers, so one command never holds the driver
 // for long (step again for more).
 constexpr long long kMaxFrames = 36000;
-constexpr float kMaxDt = 60;                // seconds per frame
 
 [[noreturn]] void fail(std::string message) { throw CommandError{std::move(message)}; }
 
@@ -64,8 +63,8 @@ float dtOf(const json& r, float fallback) {
   if (it == r.end()) return fallback;
   if (!it->is_number()) fail("\"dt\" must be a number of seconds, not " + jsonKind(*it));
   const double v = it->get<double>();
-  if (!(v >= 0 && v <= kMaxDt))
-    fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxDt)) + " seconds");
+  if (!(v >= 0 && v <= kMaxFrameSeconds))
+    fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxFrameSeconds)) + " seconds");
   return static_cast<float>(v);
 }
 
@@ -122,6 +121,10 @@ void Driver::applyOrThrow(const json& op) {
   if (std::string why = session_.apply(op); !why.empty()) fail(why);
 }
 
+std::string Driver::errorReply(const std::string& message) {
+  return json{{"error", message}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::string Driver::handle(const std::string& line) {
   json reply;
   json req;
@@ -143,7 +146,11 @@ json Driver::dispatch(const json& req) {
   if (!c->is_string()) return {{"error", "\"cmd\" must be a text, not " + jsonKind(*c)}};
   const std::string cmd = c->get<std::string>();
   auto it = commands_.find(cmd);
-  if (it == commands_.end()) return {{"error", "unknown command \"" + cmd + "\""}};
+  if (it == commands_.end()) {
+    // A bounded echo: the name may be a megabyte of anything.
+    constexpr std::size_t kEcho = 64;
+    return {{"error", "unknown command \"" + (cmd.size() > kEcho ? cmd.substr(0, kEcho) + "...\"" : cmd + "\"")}};
+  }
   try {
     return it->second(req);
   } catch (const CommandError& e) {

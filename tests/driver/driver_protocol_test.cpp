@@ -334,6 +334,9 @@ TEST_F(DriverProtocol, a_bad_line_gets_one_error_naming_the_fault_and_the_driver
     EXPECT_NE(reply["error"].get<std::string>().find(c.error), std::string::npos)
         << c.why << "\n  line:  " << c.line << "\n  error: " << reply["error"];
   }
+  // An unknown command is echoed only in part: the name may be a megabyte.
+  const json huge = send(json{{"cmd", std::string(1 << 20, 'z')}}.dump());
+  EXPECT_EQ(huge["error"], "unknown command \"" + std::string(64, 'z') + "...\"");
   // None of them changed anything; the driver still answers.
   EXPECT_EQ(send(R"({"cmd":"scene"})")["scene"], "Main Menu");
   EXPECT_EQ(send(R"({"cmd":"get","class":"DriverToy","field":"finished"})")["value"], 0);
