@@ -1,7 +1,8 @@
 // The monkey: seeded random play through the driver, in process, over every
-// scene in turn (or one scene, --scene). Taps, drags, presses, moves,
-// releases, back keys, typed digits, waits, queries and scene loads, each
-// one driver line. It stops with exit 1, naming what it found, at the first
+// scene in turn (or one scene, --scene); a scene's share of the events goes
+// on where play leads for 50 events, then the scene is loaded again. Taps,
+// drags, presses, moves, releases, back keys, typed digits, waits, queries
+// and scene loads, each one driver line. It stops with exit 1, naming what it found, at the first
 // error reply, error log line or reply slower than 5 s (--slow-reply), at a
 // scene it cannot leave (ten back keys, two seconds apart, that change
 // nothing), at a clock that stood still for 600 frames in a row with no
@@ -41,6 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kSlowReply = 5.0;               // seconds
 constexpr std::uint64_t kFrozenFrames = 600;     // frames of stopped clock with no pause held
+constexpr long long kAwayEvents = 50;           // events in other scenes before a share's scene is loaded again
 constexpr int kLeaveTries = 10;                  // back keys before a scene counts as one that cannot be left
 constexpr int kLeaveWaitFrames = 120;            // two seconds between them
 constexpr const char* kRootScene = "Main Menu";  // the back key leaves nothing here
@@ -84,8 +86,17 @@ class Monkey {
       if (!send({{"cmd", "load"}, {"scene", scenes[i].name}})) return 1;
       if (i == 0 && !configureAds()) return 1;
       const long long until = std::min(o_.events, events_ + share);
-      while (events_ < until)
+      long long away = 0;  // events since play left this share's scene
+      while (events_ < until) {
+        if (e_.sceneName() == scenes[i].name) {
+          away = 0;
+        } else if (++away > kAwayEvents) {  // back to the scene whose share this is
+          if (held() && !send({{"cmd", "release"}})) return 1;
+          if (!send({{"cmd", "load"}, {"scene", scenes[i].name}})) return 1;
+          away = 0;
+        }
         if (!event()) return 1;
+      }
       if (!leave()) return 1;
     }
     return finish(start);
