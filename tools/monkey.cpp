@@ -16,7 +16,7 @@
 //               [--ads SETTINGS] [--slow-reply SECONDS] [--quiet]
 //
 // --ads configures the ad stand-in as the driver's {"cmd":"ads","set":...}
-// does (a JSON object), once the first scene is loaded.
+// does (a JSON object), before the first scene is loaded.
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +29,7 @@
 #include <string>
 
 #include "ads/ParentGate.h"
+#include "automation/ads_command.h"
 #include "automation/driver.h"
 #include "game.h"
 #include "platform/log.h"
@@ -74,7 +75,9 @@ extern "C" void onFatalSignal(int sig) {
 class Monkey {
  public:
   Monkey(Engine& engine, const Options& o)
-      : e_(engine), o_(o), r_(o.seed), driver_(engine, nullptr, driverOptions(o)) {}
+      : e_(engine), o_(o), r_(o.seed), driver_(engine, nullptr, driverOptions(o)) {
+    addAdsCommand(driver_);
+  }
 
   int run() {
     const auto& scenes = e_.sceneList();
@@ -82,9 +85,9 @@ class Monkey {
     if (!o_.scene.empty()) return runOne();
     const long long share = std::max<long long>(1, o_.events / static_cast<long long>(scenes.size()));
     const auto start = Clock::now();
+    if (!configureAds()) return 1;
     for (std::size_t i = 0; events_ < o_.events; i = (i + 1) % scenes.size()) {
       if (!send({{"cmd", "load"}, {"scene", scenes[i].name}})) return 1;
-      if (i == 0 && !configureAds()) return 1;
       const long long until = std::min(o_.events, events_ + share);
       long long away = 0;  // events since play left this share's scene
       while (events_ < until) {
@@ -107,11 +110,11 @@ class Monkey {
   int runOne() {
     if (!e_.sceneEntry(o_.scene)) return fail("no scene \"" + o_.scene + "\" in the scene list");
     const auto start = Clock::now();
+    if (!configureAds()) return 1;
     while (events_ < o_.events) {
       if (e_.sceneName() != o_.scene) {
         if (held() && !send({{"cmd", "release"}})) return 1;
         if (!send({{"cmd", "load"}, {"scene", o_.scene}})) return 1;
-        if (events_ == 1 && !configureAds()) return 1;
       }
       if (!event()) return 1;
     }
