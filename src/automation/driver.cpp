@@ -4,8 +4,14 @@
 // JSON with invalid UTF-8 replaced, so a reply is always one valid line.
 #include "automation/driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "automation/actions.h"
@@ -189,6 +195,59 @@ json Driver::press(Vec2 screen) {
   return reply;
 }
 
+namespace {
+
+// Saves the presenter's screenshot as `rel` below `root` without following
+// a link anywhere below `root`: each folder is made and opened in turn with
+// no link followed, the picture is written to a new file in the last one
+// (through the opened folder, so no path is looked up again) and renamed to
+// its name, which replaces a link of that name rather than writing where it
+// points. "" when saved, else why not.
+std::string saveInsideFolder(Presenter& presenter, const std::string& root, const std::filesystem::path& rel) {
+  const std::string shown = "\"" + rel.string() + "\"";
+  std::error_code ec;
+  std::filesystem::create_directories(root, ec);  // the folder itself is the caller's choice, links and all
+  int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return "cannot open the screenshot folder " + root + ": " + std::strerror(errno);
+  std::string why;
+  for (auto part = rel.begin(); why.empty() && part != rel.end(); ++part) {
+    if (std::next(part) == rel.end()) break;  // the file name
+    const std::string name = part->string();
+    if (name.empty() || name == ".") continue;
+    if (::mkdirat(dir, name.c_str(), 0755) != 0 && errno != EEXIST)
+      why = "cannot make the folder \"" + name + "\" for " + shown + ": " + std::strerror(errno);
+    const int next = why.empty() ? ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (why.empty() && next < 0)
+      why = shown + ": \"" + name + "\" below the screenshot folder is a link or not a folder; screenshots stay inside it";
+    ::close(dir);
+    dir = next;
+  }
+  if (!why.empty()) {
+    if (dir >= 0) ::close(dir);
+    return why;
+  }
+  const std::string file = rel.filename().string();
+  const std::string temp = "." + file + ".tmp." + std::to_string(::getpid());
+  ::unlinkat(dir, temp.c_str(), 0);  // left by a failed save of this process
+  const int out = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    why = "cannot create " + shown + ": " + std::strerror(errno);
+  } else {
+    ::close(out);
+    std::string saveWhy;
+    if (!presenter.screenshot("/proc/self/fd/" + std::to_string(dir) + "/" + temp, saveWhy)) {
+      why = "cannot save " + shown + (saveWhy.empty() ? std::string() : ": " + saveWhy);
+    } else if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) {
+      why = "cannot save " + shown + ": " + std::strerror(errno);
+    }
+    if (!why.empty()) ::unlinkat(dir, temp.c_str(), 0);
+  }
+  ::close(dir);
+  return why;
+}
+
+}  // namespace
+
 json Driver::screenshot(const json& r) {
   const std::string rel = needText(r, "path");
   const std::filesystem::path p(rel);
@@ -206,11 +265,8 @@ json Driver::screenshot(const json& r) {
   }
   if (!presenter_) fail("no renderer in this build: screenshots need the SDL backend");
   const std::filesystem::path full = std::filesystem::path(options_.screenshotDir) / p;
-  std::error_code ec;
-  if (full.has_parent_path()) std::filesystem::create_directories(full.parent_path(), ec);
   presenter_->present(engine_.drawList());
-  std::string why;
-  if (!presenter_->screenshot(full.string(), why)) fail(why.empty() ? "the screenshot could not be saved" : why);
+  if (std::string why = saveInsideFolder(*presenter_, options_.screenshotDir, p); !why.empty()) fail(why);
   json reply = frameReply(engine_);
   reply["path"] = full.string();
   return reply;
