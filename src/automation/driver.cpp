@@ -204,7 +204,9 @@ namespace {
 // its name, which replaces a link of that name rather than writing where it
 // points. "" when saved, else why not.
 std::string saveInsideFolder(Presenter& presenter, const std::string& root, const std::filesystem::path& rel) {
-  const std::string shown = "\"" + rel.string() + "\"";
+  std::string shown = rel.string();  // appended to, not "\"" + ...: GCC 12 warns (-Wrestrict) on that form here
+  shown.insert(shown.begin(), '"');
+  shown.push_back('"');
   std::error_code ec;
   std::filesystem::create_directories(root, ec);  // the folder itself is the caller's choice, links and all
   int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
