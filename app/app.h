@@ -27,6 +27,7 @@ struct AppOptions {
   std::string choose;         // --choose NAME (autoplay): a choice the bot's scene scripts ask for
   std::string screenshot;     // --screenshot FILE.png (offscreen)
   std::string screenshotDir;  // --screenshot-dir DIR (autoplay offscreen)
+  bool screenshotSteps = false;  // --screenshot-steps: autoplay also saves one after every step
   std::string ads;            // --ads SPEC: the ad network stand-in's settings (ads_option.cpp)
   bool offscreen = false;
   bool quiet = false;

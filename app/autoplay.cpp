@@ -62,22 +62,34 @@ int runAutoplay(const AppOptions& opt) {
   bo.dt = opt.dt;
   bo.until = opt.until;
   if (!opt.choose.empty()) bo.choices.push_back(opt.choose);
-  bo.print = [](const std::string& line) {
+  const auto save = [&](const std::string& name) {
+    const std::string file = (std::filesystem::path(opt.screenshotDir) / (name + ".png")).string();
+    presenter->present(engine.drawList());
+    std::string why;
+    if (presenter->screenshot(file, why))
+      std::printf("autoplay: saved %s\n", file.c_str());
+    else
+      std::printf("autoplay: could not save %s: %s\n", file.c_str(), why.c_str());
+  };
+  int sceneIndex = 0, stepIndex = 0;
+  std::string sceneName = start;
+  bo.print = [&](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    // A step's line is printed when the step ends: the picture shows its result.
+    if (presenter && opt.screenshotSteps) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%02d-%03d-", sceneIndex, ++stepIndex);
+      save(name + fileNameOf(sceneName));
+    }
   };
   if (presenter)
     bo.sceneShown = [&](const std::string& scene, int index) {
+      sceneIndex = index;
+      sceneName = scene;
       char prefix[16];
       std::snprintf(prefix, sizeof prefix, "%02d-", index);
-      const std::string file =
-          (std::filesystem::path(opt.screenshotDir) / (prefix + fileNameOf(scene) + ".png")).string();
-      presenter->present(engine.drawList());
-      std::string why;
-      if (presenter->screenshot(file, why))
-        std::printf("autoplay: saved %s\n", file.c_str());
-      else
-        std::printf("autoplay: could not save %s: %s\n", file.c_str(), why.c_str());
+      save(prefix + fileNameOf(scene));
     };
 
   Bot bot(session, bo);

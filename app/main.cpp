@@ -23,6 +23,7 @@ void usage() {
       "  --offscreen           SDL's offscreen video driver and dummy audio\n"
       "  --screenshot FILE     with --offscreen: save the last frame as PNG\n"
       "  --screenshot-dir DIR  with --autoplay --offscreen: a screenshot per scene\n"
+      "  --screenshot-steps    with --screenshot-dir: also one after every step of the bot\n"
       "  --headless            run the null backend and print what happened\n"
       "  --scene NAME|FILE     the scene to start in\n"
       "  --frames N            frames to run (headless, offscreen)\n"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
       opt.screenshot = value();
     } else if (a == "--screenshot-dir") {
       opt.screenshotDir = value();
+    } else if (a == "--screenshot-steps") {
+      opt.screenshotSteps = true;
     } else if (a == "--ads") {
       opt.ads = value();
       fizz::AdNetworkConfig check;
