@@ -4,7 +4,7 @@
 
 #include "app.h"
 #include "automation/ads_command.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

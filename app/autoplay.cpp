@@ -14,9 +14,9 @@
 #include "automation/bot.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/draw_list.h"
-#include "platform/log.h"
-#include "platform/presenter.h"
+#include "engine/backend/draw_list.h"
+#include "engine/log.h"
+#include "engine/backend/presenter.h"
 
 namespace fizz {
 
@@ -35,6 +35,8 @@ int runAutoplay(const AppOptions& opt) {
   cfg.dataDirs = opt.dataDirs;
   cfg.seed = opt.seed;
   Engine engine(cfg);  // settings in memory: every run starts as a first run
+  // A draw list is built only where a presenter shows it (screenshots).
+  engine.setDrawing(opt.offscreen && !opt.screenshotDir.empty());
   engine.loadProject();
   applyAdsOption(engine, opt);
   Session session(engine);

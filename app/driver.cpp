@@ -14,10 +14,10 @@
 
 #include "app.h"
 #include "game.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/presenter.h"
-#include "platform/settings.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/backend/presenter.h"
+#include "engine/settings.h"
 
 namespace fizz {
 

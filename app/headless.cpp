@@ -6,8 +6,8 @@
 #include "app.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/log.h"
-#include "platform/sound.h"
+#include "engine/log.h"
+#include "engine/sound.h"
 
 namespace fizz {
 
@@ -18,6 +18,7 @@ int runHeadless(const AppOptions& opt) {
   cfg.dataDirs = opt.dataDirs;
   cfg.seed = opt.seed;
   Engine engine(cfg);
+  engine.setDrawing(false);  // nothing shows the frames: no draw list is built
   engine.loadProject();
   applyAdsOption(engine, opt);
   Session session(engine);

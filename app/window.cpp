@@ -15,11 +15,11 @@
 #include "app.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/engine.h"
-#include "platform/sdl/art_requests.h"
-#include "platform/sdl/play_loop.h"
-#include "platform/sdl/sdl_presenter.h"
-#include "platform/sdl/sdl_system.h"
+#include "engine/engine.h"
+#include "backends/sdl/art_requests.h"
+#include "backends/sdl/play_loop.h"
+#include "backends/sdl/sdl_presenter.h"
+#include "backends/sdl/sdl_system.h"
 
 namespace fizz {
 namespace {

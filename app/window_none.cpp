@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app.h"
-#include "platform/presenter.h"
+#include "engine/backend/presenter.h"
 
 namespace fizz {
 bool windowAvailable() { return false; }

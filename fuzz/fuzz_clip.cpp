@@ -1,7 +1,7 @@
 // Animation clip files: read as the clip loader reads them.
 #include "fuzz_support.h"
-#include "platform/animation.h"
-#include "platform/json_input.h"
+#include "engine/animation.h"
+#include "engine/backend/json_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   nlohmann::json j;

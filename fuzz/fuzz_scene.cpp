@@ -1,7 +1,7 @@
 // Scene files (and the prefabs they name, from the project's data): built
 // or refused with a reason, never a crash.
 #include "fuzz_support.h"
-#include "platform/scene_file.h"
+#include "engine/backend/scene_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fizz::Engine& e = fizz::fuzz::gameEngine();

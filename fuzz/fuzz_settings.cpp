@@ -1,6 +1,6 @@
 // The settings file: read, set aside or kept, and saved again.
 #include "fuzz_support.h"
-#include "platform/settings.h"
+#include "engine/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string folder = fizz::fuzz::scratch() + "/settings";

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "game.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace fizz::fuzz {
 

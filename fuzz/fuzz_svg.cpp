@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "fuzz_support.h"
-#include "platform/art_file.h"
-#include "platform/sdl/svg_raster.h"
+#include "engine/art_file.h"
+#include "backends/sdl/svg_raster.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file = fizz::fuzz::writeScratch("art.svg", data, size);

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "ads/register.h"
-#include "platform/app_identity.h"
+#include "engine/app_identity.h"
 
 #ifndef FIZZ_SOURCE_DATA_DIR
 #define FIZZ_SOURCE_DATA_DIR ""

@@ -32,8 +32,8 @@
 #include "automation/ads_command.h"
 #include "automation/driver.h"
 #include "game.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "engine/log.h"
+#include "engine/random.h"
 
 namespace fizz {
 namespace {

@@ -20,14 +20,14 @@
 #include "automation/driver.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/app_identity.h"
-#include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/frame_time.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/settings.h"
-#include "platform/web/web_backend.h"
+#include "engine/app_identity.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
+#include "engine/frame_time.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "backends/web/web_backend.h"
 
 extern "C" {
 void fizz_js_init();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

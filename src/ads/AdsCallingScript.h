@@ -4,7 +4,7 @@
 // successes and failures.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -4,8 +4,8 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
-#include "platform/engine.h"
-#include "platform/settings.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
 
 namespace fizz {
 
@@ -21,13 +21,21 @@ void ConcentAndPolicy::describe(ClassBuilder<ConcentAndPolicy>& c) {
 void ConcentAndPolicy::Accept() {
   engine().settings().setInt("ConsentSet", 1);
   if (SceneObject* p = consentPanel.get()) p->setActive(false);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->InitializeAds();
+  answered();
+}
+
+// The answer applies at once, also to ads already loaded under the other one.
+void ConcentAndPolicy::answered() {
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+    ads->InitializeAds();
+    ads->ConsentChanged();
+  }
 }
 
 void ConcentAndPolicy::Decline() {
   engine().settings().setInt("ConsentSet", 0);
   if (SceneObject* p = consentPanel.get()) p->setActive(false);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->InitializeAds();
+  answered();
 }
 
 // Opened again from the menu, the panel changes answers about ads: a

@@ -1,8 +1,9 @@
 // ConcentAndPolicy: the buttons of the consent panel (accept, decline) and of
-// the privacy panel (show it again, confirm it). Each answer is stored at once.
+// the privacy panel (show it again, confirm it). Each answer is stored and
+// applied at once: the network's consent and the ads already loaded follow it.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 
@@ -22,6 +23,7 @@ class ConcentAndPolicy : public Script {
 
  private:
   void openPrivacy();
+  void answered();
 };
 
 }  // namespace fizz

@@ -2,10 +2,11 @@
 // while it is hidden, so a key held over frames opens it once.
 #include "ads/ExitPopUp.h"
 
+#include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
 
 namespace fizz {
 
@@ -32,6 +33,7 @@ void ExitPopUp::frame() {
   SceneObject* page = pp_Page.get();
   if ((bg && bg->activeSelf()) || (page && page->activeSelf())) return;
   Log::debug("Exit Button Pressed");
+  MobAdsNetwork::coverBanner(*this, true);
   if (bg) bg->setActive(true);
   if (SceneObject* o = blackTexture.get()) o->setActive(true);
   for (auto& b : arrayOfButtonsToHide)
@@ -49,6 +51,7 @@ void ExitPopUp::NoButton() {
   if (SceneObject* o = blackTexture.get()) o->setActive(false);
   for (auto& b : arrayOfButtonsToHide)
     if (SceneObject* o = b.get()) o->setActive(true);
+  MobAdsNetwork::coverBanner(*this, false);
 }
 
 }  // namespace fizz

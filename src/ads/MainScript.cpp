@@ -3,8 +3,8 @@
 #include "ads/MainScript.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/engine.h"
-#include "platform/settings.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
 
 namespace fizz {
 

@@ -3,7 +3,7 @@
 // confirmed) or initializes the ads.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

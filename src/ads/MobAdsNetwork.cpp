@@ -7,14 +7,16 @@
 #include "ads/MobAdsNetwork.h"
 
 #include <algorithm>
+#include <vector>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/ads/ad_network.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/settings.h"
+#include "ads/ParentGate.h"
+#include "backends/ads/ad_network.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "engine/settings.h"
 
 namespace fizz {
 
@@ -25,6 +27,7 @@ std::shared_ptr<RewardedAd> MobAdsNetwork::rewardedAd;
 
 namespace {
 std::uint64_t gGeneration = 0;  // bumped by a new process: older posted work is dropped
+std::vector<Handle<Script>> gBannerCovers;  // who hides the banner now
 
 void destroyAll() {
   if (MobAdsNetwork::bannerView) MobAdsNetwork::bannerView->Destroy();
@@ -42,6 +45,7 @@ void detachFive(Ad& ad) {
   ad.OnAdOpening.disconnectAll();
   ad.OnAdClosed.disconnectAll();
   ad.OnAdLeavingApplication.disconnectAll();
+  ad.OnAdClicked.disconnectAll();
 }
 
 void detachSix(RewardedAd& ad) {
@@ -51,6 +55,7 @@ void detachSix(RewardedAd& ad) {
   ad.OnAdFailedToShow.disconnectAll();
   ad.OnUserEarnedReward.disconnectAll();
   ad.OnAdClosed.disconnectAll();
+  ad.OnAdClicked.disconnectAll();
 }
 
 AdNetwork& network() { return AdNetwork::of(engine()); }
@@ -74,6 +79,7 @@ void MobAdsNetwork::describe(ClassBuilder<MobAdsNetwork>& c) {
   c.state("instance", &MobAdsNetwork::instance);
   c.onReset([] {
     destroyAll();
+    gBannerCovers.clear();
     ++gGeneration;
   });
 }
@@ -145,16 +151,19 @@ void MobAdsNetwork::start() {
 // Retries wait on unscaled time: a stopped game (rate-us pop-up) still retries.
 void MobAdsNetwork::frame() {
   const float dt = engine().time().unscaledDeltaTime;
-  for (int kind : {kInterstitial, kRewarded}) {
+  for (int kind : {kInterstitial, kRewarded, kBanner}) {
     if (retryIn_[kind] < 0) continue;
     retryIn_[kind] -= dt;
     if (retryIn_[kind] > 0) continue;
     retryIn_[kind] = -1;
     if (kind == kInterstitial)
       LoadInterstitial();
-    else
+    else if (kind == kRewarded)
       CreateAndLoadRewardedAd();
+    else
+      loadBanner();
   }
+  applyBanner();  // a cover whose holder went with its scene
 }
 
 void MobAdsNetwork::failed(int kind) {
@@ -191,11 +200,40 @@ std::function<void(const std::string&)> MobAdsNetwork::onGameWithMessage(
 // --- Entry points ------------------------------------------------------------------
 
 void MobAdsNetwork::showBanner() {
-  if (bannerView) bannerView->Show();
+  bannerWanted_ = true;
+  applyBanner(true);
 }
 
 void MobAdsNetwork::HideBanner() {
-  if (bannerView) bannerView->Hide();
+  bannerWanted_ = false;
+  applyBanner(true);
+}
+
+void MobAdsNetwork::coverBanner(Script& holder, bool covered) {
+  auto& list = gBannerCovers;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const Handle<Script>& h) { return !h.get() || h.get() == &holder; }),
+             list.end());
+  if (covered) list.emplace_back(&holder);
+  if (MobAdsNetwork* m = instance.get()) m->applyBanner();
+}
+
+bool MobAdsNetwork::bannerCovered() {
+  for (const auto& h : gBannerCovers)
+    if (h.get()) return true;
+  return false;
+}
+
+void MobAdsNetwork::applyBanner(bool always) {
+  if (!bannerView) return;
+  const bool show = bannerWanted_ && !bannerCovered();
+  if (!always && appliedSerial_ == bannerSerial_ && appliedShown_ == show) return;
+  appliedSerial_ = bannerSerial_;
+  appliedShown_ = show;
+  if (show)
+    bannerView->Show();
+  else
+    bannerView->Hide();
 }
 
 void MobAdsNetwork::ShowInterstitial() {
@@ -223,21 +261,61 @@ void MobAdsNetwork::onInitialized() {
   network().SetPauseAppWhileShowing(true);
 }
 
+// The game is for young children whatever a grown-up answers: every
+// request is child-directed, for a user under the age of consent, and for
+// the most general rating; the stored consent adds "npa" on top.
 AdRequest MobAdsNetwork::CreateAdRequest() {
   AdRequest::Builder b;
   b.AddKeyword("game");
   if (engine().settings().getInt("ConsentSet", 0) != 1) b.AddExtra("npa", "1");
+  b.TagForChildDirectedTreatment(true).TagForUnderAgeOfConsent(true).SetMaxAdContentRating(MaxAdContentRating::G);
   return b.Build();
+}
+
+AdRequest MobAdsNetwork::requestFor(int kind) {
+  AdRequest r = CreateAdRequest();
+  personalised_[kind] = r.extras.count("npa") == 0;
+  return r;
+}
+
+void MobAdsNetwork::ConsentChanged() {
+  if (!initialized && !initializing_) return;  // the initialization reads the answer
+  Settings& s = engine().settings();
+  const bool consent = s.hasKey("ConsentSet") && s.getInt("ConsentSet") == 1;
+  network().SetMediationConsent(consent);
+  if (!initialized) return;  // the first loads come after this, with the answer
+  const bool personalised = s.getInt("ConsentSet", 0) == 1;
+  // A kind waiting for its retry builds a new request then; the others are
+  // requested again at once, the interstitial for the unit it had.
+  auto stale = [&](int kind) { return retryIn_[kind] < 0 && personalised_[kind] != personalised; };
+  if (bannerView && stale(kBanner)) loadBanner();
+  if (interstitial && stale(kInterstitial)) LoadInterstitial(std::max(interstitialCounter, 0));
+  if (rewardedAd && stale(kRewarded)) CreateAndLoadRewardedAd();
+}
+
+void MobAdsNetwork::HandleAdClicked(const std::string& page) {
+  Log::debug("HandleAdClicked event received");
+  // The link comes from the network: only a web page is opened, never another scheme.
+  if (page.rfind("https://", 0) != 0 && page.rfind("http://", 0) != 0) {
+    Log::warn("MobAdsNetwork: the ad's link is not a web page; nothing is opened: " + page.substr(0, 80));
+    return;
+  }
+  // The child's tap never leaves the game: only a grown-up past the gate opens the page.
+  ParentGate::ask([page] { Engine::current().services().openUrl(page); });
 }
 
 void MobAdsNetwork::loadBanner() {
   if (bannerView) bannerView->Destroy();
   bannerView = network().CreateBanner(BannerID, AdSize::SmartBanner, AdPosition::Top);
+  ++bannerSerial_;
   BannerAd& b = *bannerView;
-  b.OnAdLoaded.connect(
-      onGame("ads: banner loaded", [](MobAdsNetwork&) { Log::debug("HandleAdLoaded event received"); }));
-  b.OnAdFailedToLoad.connect(onGameWithMessage("ads: banner failed to load", [](MobAdsNetwork&, const std::string& m) {
-    Log::debug("HandleFailedToReceiveAd event received with message: " + m);
+  b.OnAdLoaded.connect(onGame("ads: banner loaded", [](MobAdsNetwork& m) {
+    m.succeeded(kBanner);
+    Log::debug("HandleAdLoaded event received");
+  }));
+  b.OnAdFailedToLoad.connect(onGameWithMessage("ads: banner failed to load", [](MobAdsNetwork& m, const std::string& msg) {
+    Log::debug("HandleFailedToReceiveAd event received with message: " + msg);
+    m.failed(kBanner);  // the same unit again, after a growing wait
   }));
   b.OnAdOpening.connect(
       onGame("ads: banner opening", [](MobAdsNetwork&) { Log::debug("HandleAdOpened event received"); }));
@@ -245,7 +323,8 @@ void MobAdsNetwork::loadBanner() {
       onGame("ads: banner closed", [](MobAdsNetwork&) { Log::debug("HandleAdClosed event received"); }));
   b.OnAdLeavingApplication.connect(onGame(
       "ads: banner leaving application", [](MobAdsNetwork&) { Log::debug("HandleAdLeftApplication event received"); }));
-  b.LoadAd(CreateAdRequest());
+  b.LoadAd(requestFor(kBanner));
+  applyBanner(true);  // a new banner shows once loaded unless the game hid it
 }
 
 // --- Interstitial rotation ------------------------------------------------------------
@@ -277,7 +356,9 @@ void MobAdsNetwork::LoadInterstitial(int id) {
   ad.OnAdLeavingApplication.connect(onGame("ads: interstitial leaving application", [](MobAdsNetwork&) {
     Log::debug("HandleInterstitialLeftApplication event received");
   }));
-  ad.LoadAd(CreateAdRequest());
+  ad.OnAdClicked.connect(onGameWithMessage(
+      "ads: interstitial clicked", [](MobAdsNetwork& m, const std::string& page) { m.HandleAdClicked(page); }));
+  ad.LoadAd(requestFor(kInterstitial));
 }
 
 void MobAdsNetwork::LoadInterstitial() {
@@ -327,7 +408,9 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
   ad.OnUserEarnedReward.connect(
       onGame("ads: rewarded reward earned", [](MobAdsNetwork& m) { m.HandleUserEarnedReward(); }));
   ad.OnAdClosed.connect(onGame("ads: rewarded closed", [](MobAdsNetwork& m) { m.HandleRewardedClosed(); }));
-  ad.LoadAd(CreateAdRequest());
+  ad.OnAdClicked.connect(onGameWithMessage(
+      "ads: rewarded clicked", [](MobAdsNetwork& m, const std::string& page) { m.HandleAdClicked(page); }));
+  ad.LoadAd(requestFor(kRewarded));
 }
 
 void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail) {

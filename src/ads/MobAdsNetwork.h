@@ -5,23 +5,31 @@
 // ad of its kind exists.
 //
 // The loading side initializes the network once, builds every request (with
-// the non-personalised extra the stored consent asks for), keeps a banner,
+// the non-personalised extra the stored consent asks for, and always the
+// flags of an app made for children), keeps a banner,
 // an interstitial (rotating through InterstitialIds) and a rewarded ad
 // loaded, and writes one line per network event. The network reports its
 // events on its own thread; every handler here only posts the work to the
 // game thread (Engine::post), where the reaction runs.
 //
+// A changed consent answer applies at once (ConsentChanged): the mediation
+// partner's flag follows it and every ad requested under the other answer is
+// requested again. A tap on a shown ad opens nothing but the parent gate; the
+// advertiser's page opens only once a grown-up passes it. While a grown-ups'
+// panel or the gate covers the screen the banner is hidden.
+//
 // The unit ids and PackageName are deployment settings: the first facade
 // reads them from assets/ads/deployment.json (see docs/ads.md).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/AdObjects.h"
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 
@@ -57,6 +65,13 @@ class MobAdsNetwork : public Script {
   void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
   // Opens the game's page in the platform's store.
   void RateUs();
+  // The stored "ConsentSet" has just been answered: applies it to the network
+  // and to the ads already requested (a decline leaves no personalised ad).
+  void ConsentChanged();
+  // A pop-up, the policy page or the gate shows (`covered`) or no longer does:
+  // the banner hides while any holder covers it. A destroyed holder covers no more.
+  static void coverBanner(Script& holder, bool covered);
+  static bool bannerCovered();
 
   // --- Loading -------------------------------------------------------------------
   AdRequest CreateAdRequest();
@@ -68,6 +83,7 @@ class MobAdsNetwork : public Script {
   // Seconds until the failed kind is loaded again (< 0: no retry waiting).
   float interstitialRetryIn() const { return retryIn_[kInterstitial]; }
   float rewardedRetryIn() const { return retryIn_[kRewarded]; }
+  float bannerRetryIn() const { return retryIn_[kBanner]; }
   bool initializing() const { return initializing_; }
 
   static void describe(ClassBuilder<MobAdsNetwork>& c);
@@ -76,9 +92,15 @@ class MobAdsNetwork : public Script {
   void frame() override;
 
  private:
-  enum { kInterstitial = 0, kRewarded = 1 };
+  enum { kInterstitial = 0, kRewarded = 1, kBanner = 2, kKinds = 3 };
 
   void readDeployment();
+  // The request for a load of `kind`; remembers whether it allowed personalised ads.
+  AdRequest requestFor(int kind);
+  // Shows or hides the banner as the game last asked and the covers allow
+  // (`always`: even when that is what it did last).
+  void applyBanner(bool always = false);
+  void HandleAdClicked(const std::string& page);
   // Handlers on the game thread.
   void HandleInterstitialClosed();
   void HandleInterstitialFailedToLoad(const std::string& message);
@@ -96,8 +118,12 @@ class MobAdsNetwork : public Script {
 
   bool initializing_ = false;
   bool noUnitReported_ = false;
-  int failStreak_[2] = {0, 0};
-  float retryIn_[2] = {-1, -1};
+  int failStreak_[kKinds] = {0, 0, 0};
+  float retryIn_[kKinds] = {-1, -1, -1};
+  bool personalised_[kKinds] = {false, false, false};  // what the current ad of each kind was requested with
+  bool bannerWanted_ = true;                           // showBanner / HideBanner, as last called
+  std::uint64_t bannerSerial_ = 0, appliedSerial_ = 0;
+  bool appliedShown_ = true;
 };
 
 }  // namespace fizz

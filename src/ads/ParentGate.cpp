@@ -4,13 +4,15 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "ads/MobAdsNetwork.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 
 namespace fizz {
 
 Handle<ParentGate> ParentGate::instance;
+float ParentGate::lockLeft = 0;
 ParentGate::Tally ParentGate::tally;
 
 namespace {
@@ -22,12 +24,15 @@ void ParentGate::describe(ClassBuilder<ParentGate>& c) {
   c.field("task", &ParentGate::task);
   c.field("progress", &ParentGate::progress);
   c.field("keys", &ParentGate::keys);
+  c.field("waitPanel", &ParentGate::waitPanel);
+  c.field("waitBar", &ParentGate::waitBar);
   c.field("clickSource", &ParentGate::clickSource);
   c.field("clickSound", &ParentGate::clickSound);
   c.method("press", &ParentGate::press);
   c.method("missed", &ParentGate::missed);
   c.method("Cancel", &ParentGate::Cancel);
   c.state("instance", &ParentGate::instance);
+  c.state("lockLeft", &ParentGate::lockLeft);
 }
 
 void ParentGate::awake() { instance = this; }
@@ -49,6 +54,7 @@ bool ParentGate::ask(std::function<void()> passed, std::function<void()> cancell
   g->wrongTries_ = 0;
   g->engine().holdPause(*g);
   g->open_ = true;
+  MobAdsNetwork::coverBanner(*g, true);
   ++tally.opened;
   g->newTask();
   g->show();
@@ -73,6 +79,13 @@ void ParentGate::newTask() {
 
 void ParentGate::show() {
   if (SceneObject* p = panel.get()) p->setActive(open_);
+  const bool locked = lockLeft > 0;
+  if (SceneObject* w = waitPanel.get()) w->setActive(locked);
+  if (UiImage* b = waitBar.get()) b->setFillAmount(lockLeft / kLockSeconds);
+  for (UiText* t : {task.get(), progress.get()})
+    if (t) t->object().setActive(!locked);
+  for (auto& k : keys)
+    if (SceneObject* o = k.get()) o->setActive(!locked);
   if (UiText* t = progress.get()) {
     std::string marks;
     for (int i = 0; i < kDigits; ++i) marks += i < entered_ ? "* " : "_ ";
@@ -92,6 +105,15 @@ int ParentGate::keyOf(int digit) const {
 }
 
 void ParentGate::frame() {
+  if (lockLeft > 0) {
+    lockLeft -= engine().time().unscaledDeltaTime;
+    if (lockLeft <= 0) {
+      lockLeft = 0;
+      if (open_) newTask();  // the wait is over: the keypad comes
+    } else if (open_) {
+      show();  // the bar empties
+    }
+  }
   if (!open_) return;
   for (int d : engine().input().typedDigits()) type(d);
   if (!open_ || waitLeft_ <= 0) return;
@@ -126,9 +148,10 @@ void ParentGate::type(int digit) {
 }
 
 void ParentGate::enter(int digit) {
-  if (!open_ || waitLeft_ > 0) return;
+  if (!open_ || waitLeft_ > 0 || lockLeft > 0) return;
   if (digit != code_[static_cast<std::size_t>(entered_)]) {
     if (++wrongTries_ >= kTries) {
+      lockLeft = kLockSeconds;
       close(false);
       return;
     }
@@ -160,6 +183,7 @@ void ParentGate::close(bool passed) {
   waitLeft_ = 0;
   entered_ = 0;
   if (SceneObject* p = panel.get()) p->setActive(false);
+  MobAdsNetwork::coverBanner(*this, false);
   engine().releasePause(*this);
   auto then = std::move(passed ? passed_ : cancelled_);
   passed_ = nullptr;

@@ -4,9 +4,11 @@
 // whose keys change places at every try; the digit keys of a keyboard do
 // what the keypad's keys showing those digits do. A pre-reading child cannot read
 // the words; the refusal needs no reading (a big cross). A wrong key starts
-// a new task after a short wait; three wrong tries close the gate. Time
-// stands still while it is open: the gate holds a pause, which ends when it
-// closes or goes with its scene. Its numbers come from the game's seeded
+// a new task after a short wait; three wrong tries close the gate, and for
+// 30 s after them it opens with a picture of the wait (an hourglass and a bar
+// that empties: no reading) in place of the task and keys. Time stands still
+// while it is open (the gate holds a pause, which ends when it closes or
+// goes with its scene), and the banner is hidden. Its numbers come from the game's seeded
 // generator, so a replay sees the same gate.
 #pragma once
 
@@ -14,11 +16,12 @@
 #include <functional>
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 
+class UiImage;
 class UiText;
 
 class ParentGate : public Script {
@@ -27,6 +30,10 @@ class ParentGate : public Script {
   static constexpr int kDigits = 4;
   static constexpr int kTries = 3;
   static constexpr float kWrongWait = 1.5f;  // seconds (unscaled) before a new try after a wrong key
+  static constexpr float kLockSeconds = 30;  // seconds (unscaled) after three wrong tries before a new task
+
+  // Seconds left of the wait after three wrong tries (counted while a gate is in the scene).
+  static float lockLeft;
 
   static Handle<ParentGate> instance;
 
@@ -41,6 +48,8 @@ class ParentGate : public Script {
   Handle<UiText> task;                    // "Tap seven, two, four, nine"
   Handle<UiText> progress;                // one mark per number tapped
   std::vector<Handle<SceneObject>> keys;  // nine keys; each has a child "Digit" (UiText)
+  Handle<SceneObject> waitPanel;          // the picture of the wait, shown instead of the task and keys
+  Handle<UiImage> waitBar;                // its bar, full at the start of the wait, empty at its end
   Handle<SoundSource> clickSource;
   SoundClip clickSound;
 
@@ -48,6 +57,7 @@ class ParentGate : public Script {
   // closed otherwise. False (and nothing runs) when this scene has no gate.
   static bool ask(std::function<void()> passed, std::function<void()> cancelled = {});
   bool isOpen() const { return open_; }
+  bool waiting() const { return open_ && lockLeft > 0; }
   // Passes or cancels it as a grown-up would (the driver's tests; no button reaches these).
   void passForTests();
   void cancelForTests() { Cancel(); }

@@ -1,7 +1,8 @@
 // Opening and closing the policy page.
 #include "ads/PrivacyPolicy.h"
 
-#include "platform/object.h"
+#include "ads/MobAdsNetwork.h"
+#include "engine/object.h"
 
 namespace fizz {
 
@@ -15,12 +16,14 @@ void PrivacyPolicy::OnEnablePolicy() {
   for (auto& b : arrayOfButtonsToHide)
     if (SceneObject* o = b.get()) o->setActive(false);
   object().setActive(true);
+  MobAdsNetwork::coverBanner(*this, true);
 }
 
 void PrivacyPolicy::OnDisablePolicy() {
   for (auto& b : arrayOfButtonsToHide)
     if (SceneObject* o = b.get()) o->setActive(true);
   object().setActive(false);
+  MobAdsNetwork::coverBanner(*this, false);
 }
 
 }  // namespace fizz

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

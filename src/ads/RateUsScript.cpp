@@ -6,10 +6,10 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
-#include "platform/engine.h"
-#include "platform/services.h"
-#include "platform/settings.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
 
 namespace fizz {
 
@@ -21,6 +21,7 @@ void RateUsScript::describe(ClassBuilder<RateUsScript>& c) {
   c.field("isCounterBased", &RateUsScript::isCounterBased);
   c.field("blackTexture", &RateUsScript::blackTexture);
   c.field("rateUsPopUp", &RateUsScript::rateUsPopUp);
+  c.field("click", &RateUsScript::click);
   c.method("ShowRateUsPopUp", &RateUsScript::ShowRateUsPopUp);
   c.method("HideRateUs", &RateUsScript::HideRateUs);
   c.method("rateUsButton", &RateUsScript::rateUsButton);
@@ -40,6 +41,7 @@ void RateUsScript::start() {
 
 void RateUsScript::ShowRateUsPopUp() {
   if (engine().settings().getInt("IsWeRated") != 0 || !engine().services().internetReachable()) return;
+  MobAdsNetwork::coverBanner(*this, true);
   UiImage* dim = blackTexture.get();
   Handle<RateUsScript> self = this;
   auto shown = [self] {
@@ -62,11 +64,13 @@ void RateUsScript::HideRateUs() {
     engine().tweens().color(*dim, Color{1, 1, 1, 0}, 0.5f);
   }
   if (SceneObject* p = rateUsPopUp.get()) p->setActive(false);
+  MobAdsNetwork::coverBanner(*this, false);
 }
 
 // The store page leaves the game: a grown-up passes the gate first. A
 // cancelled gate leaves the pop-up open and nothing written.
 void RateUsScript::rateUsButton() {
+  if (SoundSource* s = click.get()) s->playOnce(s->clip);
   Handle<RateUsScript> self = this;
   ParentGate::ask([self] {
     if (RateUsScript* r = self.get()) r->rate();
@@ -81,6 +85,7 @@ void RateUsScript::rate() {
 }
 
 void RateUsScript::WillRateUsLaterButton() {
+  if (SoundSource* s = click.get()) s->playOnce(s->clip);
   engine().releasePause(*this);
   HideRateUs();
 }

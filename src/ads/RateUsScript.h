@@ -4,7 +4,8 @@
 // shown the game's time stands still.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 
@@ -20,6 +21,7 @@ class RateUsScript : public Script {
   bool isCounterBased = false;
   Handle<UiImage> blackTexture;
   Handle<SceneObject> rateUsPopUp;
+  Handle<SoundSource> click;  // the answer of both buttons
 
   void ShowRateUsPopUp();
   void HideRateUs();

@@ -1,7 +1,7 @@
 // Registers the script classes of the ads subsystem.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 void registerAdsScripts(ScriptRegistry& registry);

@@ -6,10 +6,10 @@
 #include <climits>
 
 #include "automation/ads_command.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
-#include "platform/settings.h"
-#include "platform/sound.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

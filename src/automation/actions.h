@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

@@ -1,5 +1,6 @@
 // "ads": {"cmd":"ads"} replies the status; "set" configures the network,
-// "close" presses a shown ad's close button, "testPanel" shows the ad test
+// "close" presses a shown ad's close button, "click" taps the shown ad
+// itself, "testPanel" shows the ad test
 // panel of the main menu, "gate" passes or cancels an open parent gate (tests).
 // Configuration is checked key by key; nothing is
 // applied from a request with a fault. Every change is an "ads" operation
@@ -12,7 +13,7 @@
 #include "ads/MobAdsNetwork.h"
 #include "ads/ParentGate.h"
 #include "automation/driver.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 
@@ -128,14 +129,21 @@ json adsStatus(Engine& engine) {
     requests.push_back({{"kind", adKindName(r.kind)},
                         {"unit", r.unit},
                         {"keywords", r.request.keywords},
-                        {"extras", r.request.extras}});
+                        {"extras", r.request.extras},
+                        {"childDirected", r.request.tagForChildDirectedTreatment},
+                        {"underAgeOfConsent", r.request.tagForUnderAgeOfConsent},
+                        {"maxRating", maxAdContentRatingName(r.request.maxAdContentRating)},
+                        {"served", r.filled ? json{{"personalised", r.served.personalised},
+                                                   {"rating", maxAdContentRatingName(r.served.rating)}}
+                                            : json(nullptr)}});
   json facade = nullptr;
   if (MobAdsNetwork* m = MobAdsNetwork::instance.get())
     facade = {{"initialized", m->initialized},
               {"initializing", m->initializing()},
               {"interstitialCounter", m->interstitialCounter},
               {"interstitialLoaded", MobAdsNetwork::interstitial && MobAdsNetwork::interstitial->IsLoaded()},
-              {"rewardedLoaded", MobAdsNetwork::rewardedAd && MobAdsNetwork::rewardedAd->IsLoaded()}};
+              {"rewardedLoaded", MobAdsNetwork::rewardedAd && MobAdsNetwork::rewardedAd->IsLoaded()},
+              {"bannerCovered", MobAdsNetwork::bannerCovered()}};
   return {{"config",
            {{"fillRate", c.fillRate},
             {"loadSeconds", c.loadSeconds},
@@ -155,6 +163,7 @@ json adsStatus(Engine& engine) {
           {"soundPaused", net.soundPaused()},
           {"requests", requests},
           {"gateOpen", ParentGate::instance && ParentGate::instance->isOpen()},
+          {"gateWaitSeconds", ParentGate::lockLeft},
           {"facade", facade}};
 }
 
@@ -166,7 +175,7 @@ json adsOp(const char* key, const json& value) { return {{"op", "ads"}, {key, va
 }  // namespace
 
 std::string applyAdsOp(Engine& e, const json& op) {
-  if (op.size() != 2) return "an ads operation has one of \"set\", \"close\", \"testPanel\" or \"gate\"";
+  if (op.size() != 2) return "an ads operation has one of \"set\", \"close\", \"click\", \"testPanel\" or \"gate\"";
   AdNetwork& net = AdNetwork::of(e);
   if (auto it = op.find("set"); it != op.end()) {
     AdNetworkConfig c = net.config();
@@ -179,6 +188,11 @@ std::string applyAdsOp(Engine& e, const json& op) {
   if (auto it = op.find("close"); it != op.end()) {
     if (*it != true) return "\"close\" must be true";
     if (!net.close()) return net.showing().empty() ? "no ad is shown" : "the close button does not work yet";
+    return {};
+  }
+  if (auto it = op.find("click"); it != op.end()) {
+    if (*it != true) return "\"click\" must be true";
+    if (!net.click()) return "no ad is shown";
     return {};
   }
   if (auto it = op.find("testPanel"); it != op.end()) {
@@ -199,20 +213,21 @@ std::string applyAdsOp(Engine& e, const json& op) {
       g->cancelForTests();
     return {};
   }
-  return "an ads operation has one of \"set\", \"close\", \"testPanel\" or \"gate\"";
+  return "an ads operation has one of \"set\", \"close\", \"click\", \"testPanel\" or \"gate\"";
 }
 
 void addAdsCommand(Driver& driver) {
   driver.addCommand("ads", [&driver](const json& r) {
     for (auto it = r.begin(); it != r.end(); ++it)
-      if (it.key() != "cmd" && it.key() != "set" && it.key() != "close" && it.key() != "testPanel" &&
-          it.key() != "gate")
-        throw CommandError{"unknown key \"" + it.key() + "\" (set, close, testPanel, gate)"};
+      if (it.key() != "cmd" && it.key() != "set" && it.key() != "close" && it.key() != "click" &&
+          it.key() != "testPanel" && it.key() != "gate")
+        throw CommandError{"unknown key \"" + it.key() + "\" (set, close, click, testPanel, gate)"};
     auto apply = [&driver](const json& op) {
       if (std::string why = driver.session().apply(op); !why.empty()) throw CommandError{why};
     };
     if (r.contains("set")) apply(adsOp("set", r["set"]));
     if (r.value("close", false)) apply(adsOp("close", true));
+    if (r.contains("click")) apply(adsOp("click", r["click"]));
     if (r.contains("testPanel")) apply(adsOp("testPanel", r["testPanel"]));
     if (r.contains("gate")) apply(adsOp("gate", r["gate"]));
     return adsStatus(driver.engine());

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/ads/ad_network.h"
+#include "backends/ads/ad_network.h"
 
 namespace fizz {
 

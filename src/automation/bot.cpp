@@ -16,10 +16,10 @@
 
 #include "automation/actions.h"
 #include "automation/object_json.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
 
 namespace fizz {
 
@@ -90,6 +90,11 @@ void Bot::endStep() {
   inStep_ = false;
   if (!pendingArrival_.empty() && options_.print) options_.print(pendingArrival_);
   pendingArrival_.clear();
+  // A step that ended in the scene it began in is one of that visit's steps.
+  if (scene_ != stepScene_) return;
+  const int index = ++visitSteps_;
+  if (options_.stopAfterStep && options_.stopAfterStep(scene_, index))
+    stop(Result::Reached, "stopped after step " + std::to_string(index) + " of \"" + scene_ + "\"");
 }
 
 void Bot::stop(Result r, std::string why) {
@@ -101,6 +106,7 @@ void Bot::stop(Result r, std::string why) {
 
 void Bot::progress(const std::string& key) {
   ++steps_;
+  stepScene_ = scene_;
   lastStep_ = key.substr(0, key.rfind(" @"));
   if (seen_.insert(key).second) lastProgress_ = clock_;
 }
@@ -179,6 +185,7 @@ void Bot::arrive() {
   lastProgress_ = clock_;
   ++arrivals_;
   ++visits_[scene_];
+  visitSteps_ = 0;
   shownReported_ = false;
   seen_.clear();
   actedValid_ = false;

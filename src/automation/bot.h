@@ -32,6 +32,11 @@ struct BotOptions {
   // with it set the bot does nothing in a scene before then.
   std::function<void(const std::string& scene, int index)> sceneShown;
   float showSeconds = 1.5f;
+  // Called as each step (a hint followed, a script step) ends in the scene
+  // it began in, with that scene and the step's number in this visit (from
+  // 1; a closed ad is no step); true stops the run there (Reached), so a
+  // caller can leave the scene at that step.
+  std::function<bool(const std::string& scene, int step)> stopAfterStep;
 };
 
 class Bot {
@@ -138,6 +143,9 @@ class Bot {
   // A step in progress prints when it ends; a scene it led to is told after it.
   bool inStep_ = false;
   std::string pendingArrival_;
+  // Steps ended in this visit of the scene, and the scene the last began in.
+  int visitSteps_ = 0;
+  std::string stepScene_;
 };
 
 }  // namespace fizz

@@ -2,8 +2,8 @@
 // nothing else; it waits for the close button to work and presses it, as a
 // player would.
 #include "automation/bot.h"
-#include "platform/ads/ad_network.h"
-#include "platform/overlay_layer.h"
+#include "backends/ads/ad_network.h"
+#include "engine/overlay_layer.h"
 
 namespace fizz {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/json_input.h"
+#include "engine/backend/json_input.h"
 
 namespace fizz {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "automation/recorder.h"
-#include "platform/engine.h"
-#include "platform/presenter.h"
+#include "engine/engine.h"
+#include "engine/backend/presenter.h"
 
 namespace fizz {
 

@@ -2,13 +2,13 @@
 // only; nothing here changes the world.
 #include "automation/object_json.h"
 
-#include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/component_types.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/component_types.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

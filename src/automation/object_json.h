@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/math.h"
+#include "engine/engine.h"
+#include "engine/math.h"
 #include "shell/Indicator.h"
 
 namespace fizz {

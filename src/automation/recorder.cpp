@@ -13,9 +13,9 @@
 
 #include "automation/actions.h"
 #include "automation/state_hash.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/settings.h"
 
 namespace fizz {
 

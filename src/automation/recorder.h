@@ -27,8 +27,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/engine.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

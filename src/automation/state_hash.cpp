@@ -7,12 +7,12 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "platform/collider.h"
-#include "platform/component_types.h"
-#include "platform/engine.h"
-#include "platform/post_queue.h"
-#include "platform/scene_file.h"
-#include "platform/script.h"
+#include "engine/collider.h"
+#include "engine/component_types.h"
+#include "engine/engine.h"
+#include "engine/post_queue.h"
+#include "engine/backend/scene_file.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -2,9 +2,9 @@
 // let go while another one glides onto a shelf also goes back to its place.
 #include "delivery/BottleDrag.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/sound.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

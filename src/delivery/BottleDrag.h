@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/script.h"
-#include "platform/sprite.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 

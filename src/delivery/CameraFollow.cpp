@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

@@ -7,11 +7,11 @@
 #include "ads/MobAdsNetwork.h"
 #include "delivery/BottleDrag.h"
 #include "delivery/leftovers.h"
-#include "filling/Cap1.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "run/run_state.h"
 #include "station/hint.h"
 
 namespace fizz {
@@ -55,7 +55,8 @@ void RepositionBottles::start() {
 
   for (const char* set : kSets)
     if (SceneObject* s = rack->findChild(set)) s->setActive(true);
-  Cap1::triggerdisable = true;
+  run::unshelveRack(*rack);  // bottles shelved in an earlier visit wait on the rack's layers
+  run::state.capLock = true;
   forEachBottle(*rack, [](SceneObject& b) { b.add<BottleDrag>(); });
 
   rack->transform().setPosition(kRack);

@@ -5,7 +5,7 @@
 // shelves.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 #include "station/hint.h"
 
 namespace fizz {

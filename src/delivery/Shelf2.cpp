@@ -4,8 +4,8 @@
 
 #include "delivery/Shelf1.h"
 #include "delivery/shelf_place.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
 #include "station/ops.h"
 
 namespace fizz {

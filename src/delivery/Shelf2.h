@@ -2,8 +2,8 @@
 // height and, once full, hands every further bottle to Shelf1.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

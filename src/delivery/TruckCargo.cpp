@@ -2,7 +2,7 @@
 // and only read.
 #include "delivery/TruckCargo.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "station/set_look.h"
 
 namespace fizz {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "delivery/BottleDrag.h"
-#include "platform/engine.h"
-#include "platform/sprite.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "run/run_state.h"
 #include "shell/SoundManager.h"
 #include "station/ops.h"
 
@@ -27,7 +28,7 @@ void placeBottle(Script& shelf, SceneObject& bottle, const ShelfParams& params, 
   // Only the bottle's visible sprites move to the shelved layers.
   std::vector<Sprite*> sprites;
   bottle.getInChildren<Sprite>(sprites, false);
-  for (Sprite* s : sprites) s->sortingLayer += kLayerSuffix;
+  for (Sprite* s : sprites) s->sortingLayer = run::shelvedLayer(s->sortingLayer);
 
   SceneObject* other = e.find(params.otherShelf);
   station::setCollider(&bottle, false);

@@ -1,15 +1,15 @@
 // The touch that puts a carried bottle on a shop shelf, shared by Shelf1 and
 // Shelf2: the bottle moves to the layers named for shelved bottles (layer
-// name + "10"), every trigger and the drag lock close while it glides into
-// the shelf's next slot and is squeezed to shelf height, and at the glide's
-// end the triggers and the lock open again, a cheer-up plays, the bottle
+// name + "10", set once: run::shelvedLayer), every trigger and the drag lock
+// close while it glides into the shelf's next slot and is squeezed to shelf
+// height, and at the glide's end the triggers and the lock open again, a cheer-up plays, the bottle
 // loses its drag and is counted.
 #pragma once
 
 #include <functional>
 
-#include "platform/collider.h"
-#include "platform/script.h"
+#include "engine/collider.h"
+#include "engine/script.h"
 
 namespace fizz::shop {
 
@@ -18,7 +18,6 @@ constexpr float kSlotX0 = 3.053f;    // local x of slot 0, in the bottle's set
 constexpr float kSlotStep = 0.607f;  // between slots
 constexpr float kShelvedScaleY = 0.3f;
 constexpr float kGlide = 1.0f;  // seconds
-constexpr const char* kLayerSuffix = "10";
 
 struct ShelfParams {
   float slotY;               // local y of the bottles on this shelf

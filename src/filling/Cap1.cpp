@@ -2,13 +2,12 @@
 #include "filling/Cap1.h"
 
 #include "filling/cap_contact.h"
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(Cap1);
 
-bool Cap1::triggerdisable = false;
 bool Cap1::cap1applied = false;
 
 void Cap1::describe(ClassBuilder<Cap1>& c) {

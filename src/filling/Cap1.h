@@ -4,15 +4,16 @@
 // sets (`cap5` to `cap12`), which are hidden while capping.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class Cap1 : public Script {
   FIZZ_SCRIPT(Cap1)
  public:
-  static bool triggerdisable;  // the cap lock: set, the four contacts ignore every touch
+  static inline bool& triggerdisable = run::state.capLock;  // the cap lock: set, the four contacts ignore every touch
   static bool cap1applied;
 
   Handle<SceneObject> cap1;

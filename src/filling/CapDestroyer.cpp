@@ -1,8 +1,8 @@
 // A missed cap ends here.
 #include "filling/CapDestroyer.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

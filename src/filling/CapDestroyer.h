@@ -2,7 +2,7 @@
 // into its trigger (a cap that missed every bottle) is destroyed.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

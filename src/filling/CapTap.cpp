@@ -8,9 +8,10 @@
 #include "filling/Cap2.h"
 #include "filling/Cap3.h"
 #include "filling/Cap4.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -20,6 +21,8 @@ void CapTap::describe(ClassBuilder<CapTap>& c) {
   c.field("next", &CapTap::next);
   c.field("complete", &CapTap::complete);
   c.field("particle", &CapTap::particle);
+  c.state("fillFinished", &run::state.fillFinished);
+  c.onReset([] { run::dropFinishedRack(); });
 }
 
 namespace {
@@ -49,6 +52,13 @@ void CapTap::frame() {
   if (SceneObject* p = particle.get()) p->setActive(true);
   if (SceneObject* n = next.get()) n->setActive(true);
   Cap1::cap1applied = Cap2::cap2applied = Cap3::cap3applied = Cap4::cap4applied = false;
+  // Every bottle is capped: a cap still falling lands on nothing, so it sets
+  // no flag for the next visit. The next visit's layout opens the lock again.
+  Cap1::triggerdisable = true;
+  // The rack is filled and capped: this is what a later replay left half-way
+  // puts back.
+  run::state.fillFinished = true;
+  run::dropFinishedRack();
 }
 
 }  // namespace fizz

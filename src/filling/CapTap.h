@@ -4,8 +4,8 @@
 // shows the celebration and the completion button, and clears the flags.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

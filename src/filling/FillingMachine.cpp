@@ -8,17 +8,14 @@
 #include <string>
 
 #include "filling/FindBottles.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/sequence.h"
-#include "platform/sprite.h"
-#include "processing/AppleSelected.h"
-#include "processing/GrapesSelect.h"
-#include "processing/OrangeSelect.h"
-#include "processing/VanillaSelect.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/sequence.h"
+#include "engine/sprite.h"
 #include "shell/NextScene.h"
+#include "run/run_state.h"
 #include "shell/SoundManager.h"
 #include "station/hint.h"
 #include "station/ops.h"
@@ -60,7 +57,7 @@ void FillingMachine::describe(ClassBuilder<FillingMachine>& c) {
 }
 
 void FillingMachine::start() {
-  if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(true);
+  if (SceneObject* rack = run::state.keptRack.get()) rack->setActive(true);
   station::pointHint(kHint);
 }
 
@@ -68,10 +65,10 @@ void FillingMachine::press() {
   station::hideHint();
   // Only one flag is set at a time; none: the streams keep their colour.
   const std::pair<bool, Color> colours[] = {
-      {OrangeSelect::orangeSelected, orange},
-      {AppleSelected::appleSelected, Color{1, 0, 0, 1}},
-      {GrapesSelect::grapesSelected, Color{0, 1, 0, 1}},
-      {VanillaSelect::vanilaSelected, Color{0, 0, 0, 1}},
+      {run::state.orangeSelected, orange},
+      {run::state.appleSelected, Color{1, 0, 0, 1}},
+      {run::state.grapesSelected, Color{0, 1, 0, 1}},
+      {run::state.vanilaSelected, Color{0, 0, 0, 1}},
   };
   for (const auto& [selected, colour] : colours) {
     if (!selected) continue;
@@ -98,16 +95,18 @@ void FillingMachine::press() {
       .then([this] {  // move on by one set
         TweenEngine& tw = engine().tweens();
         SoundManager::playRandomCheerUp();
-        station::pointHint(kHint);
         f += kStep;
         if (SceneObject* rack = FindBottles::bottles.get()) tw.moveAxis(*rack, Axis::X, f, 1.0f);
         if (SceneObject* lines = engine().find("Table Lines")) return tw.moveAxis(*lines, Axis::X, f, 1.0f);
         Log::debug("FillingMachine: no \"Table Lines\" in the scene; the cycle ends on its own clock");
         return tw.moveAxis(object(), Axis::Y, kRestY, 1.0f);
       })
-      .then([this] {  // open again; after the third cycle, capping
+      .then([this] {  // open again, and the hint with it; after the third cycle, capping
         station::setCollider(&object(), true);
-        if (i != 3) return;
+        if (i != 3) {
+          station::pointHint(kHint);
+          return;
+        }
         station::hideHint();
         station::setCollider(&object(), false);
         invoke("minigame", 1.0f);
@@ -124,8 +123,8 @@ void FillingMachine::frame() {
   const int c = i;
   if (c < 1 || c > 3) return;
   // The order the flags are tested in: apple, grapes, orange, vanilla.
-  const bool flags[] = {AppleSelected::appleSelected, GrapesSelect::grapesSelected, OrangeSelect::orangeSelected,
-                        VanillaSelect::vanilaSelected};
+  const bool flags[] = {run::state.appleSelected, run::state.grapesSelected, run::state.orangeSelected,
+                        run::state.vanilaSelected};
   const LiquidNames& table = liquidNames();
   for (int p = 0; p < 4; ++p) {
     if (!(a <= kTopUp && flags[p])) continue;

@@ -7,9 +7,9 @@
 // (the scene lists the head before the layout object).
 #pragma once
 
-#include "platform/math.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/math.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 #include "station/hint.h"
 
 namespace fizz {

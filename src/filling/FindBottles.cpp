@@ -6,11 +6,13 @@
 
 #include "ads/MobAdsNetwork.h"
 #include "filling/Cap1.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "filling/leftovers.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -31,13 +33,16 @@ void missing(const std::string& what) {
 void FindBottles::describe(ClassBuilder<FindBottles>& c) { c.state("bottles", &FindBottles::bottles); }
 
 void FindBottles::start() {
+  fillingLeftovers().resetAll();
   SceneObject* rack = engine().find("Bottles");
   bottles = rack;
-  Cap1::triggerdisable = false;
+  run::state.capLock = false;
   if (!rack) {
     Log::debug("FindBottles: no visible rack \"Bottles\"; nothing to lay out");
     return;
   }
+  run::unshelveRack(*rack);  // bottles a shop visit shelved stand on the rack's layers again
+  run::keepFinishedRack(*rack, run::state.fillFinished);  // put back if this replay is left half-way
 
   rack->transform().setPosition({0, 0, 0});
   SceneObject* sets[3];

@@ -6,8 +6,8 @@
 // bottles of "BottleSet1" to falling caps and hides the banner ad.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/script.h"
+#include "engine/math.h"
+#include "engine/script.h"
 
 namespace fizz {
 

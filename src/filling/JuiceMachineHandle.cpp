@@ -1,7 +1,7 @@
 // The machine part's player is switched on again every frame.
 #include "filling/JuiceMachineHandle.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

@@ -2,8 +2,8 @@
 // machine playing, whatever else switches its player off.
 #pragma once
 
-#include "platform/animation.h"
-#include "platform/script.h"
+#include "engine/animation.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,8 +3,8 @@
 #include "filling/cap_contact.h"
 
 #include "filling/Cap1.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
 
 namespace fizz::capping {
 

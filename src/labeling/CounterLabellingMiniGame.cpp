@@ -3,7 +3,7 @@
 #include "labeling/CounterLabellingMiniGame.h"
 
 #include "labeling/LabelMachineMiniGame.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "shell/SoundManager.h"
 
 namespace fizz {

@@ -3,8 +3,8 @@
 // them; its frame handler closes the board after the third placement.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/object.h"
+#include "engine/script.h"
 
 namespace fizz {
 

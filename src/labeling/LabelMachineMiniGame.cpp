@@ -3,9 +3,11 @@
 #include "labeling/LabelMachineMiniGame.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "shell/NextScene.h"
+#include "labeling/leftovers.h"
+#include "run/run_state.h"
 #include "station/hint.h"
 
 namespace fizz {
@@ -23,9 +25,11 @@ void LabelMachineMiniGame::describe(ClassBuilder<LabelMachineMiniGame>& c) {
 }
 
 void LabelMachineMiniGame::start() {
-  // This scene brings its own fresh rack; the one kept from an earlier visit goes.
-  if (SceneObject* old = NextScene::bottlesDuplicate.get()) engine().destroy(*old);
-  stickerFirst = false;
+  // This scene brings its own fresh rack. The one kept from an earlier visit
+  // is only hidden: it is replaced when the new one is kept (the completion),
+  // so a visit left half-way keeps the finished bottles.
+  if (SceneObject* old = run::state.keptRack.get()) old->setActive(false);
+  labelingLeftovers().resetAll();
   station::pointHint(kAtMachine);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
 }

@@ -1,12 +1,12 @@
 // LabelMachineMiniGame: the label machine's design button. At scene start it
-// clears the station (the rack kept from an earlier visit goes, the machine
-// is locked) and points at itself; a press opens a copy of the design board
+// clears the station (the rack kept from an earlier visit is hidden, the
+// station's leftovers are put back, the machine is locked) and points at itself; a press opens a copy of the design board
 // and pans the camera over to it. `stickerFirst` unlocks the machine's
 // switch once the board has been opened.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/object.h"
+#include "engine/script.h"
 #include "station/hint.h"
 
 namespace fizz {

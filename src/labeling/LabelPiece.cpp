@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
-#include "platform/sprite.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
+#include "engine/sprite.h"
 #include "station/ops.h"
 
 namespace fizz {

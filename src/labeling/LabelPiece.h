@@ -6,9 +6,9 @@
 // opens the next row and removes the other three pieces of its row.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/script.h"
 #include "station/hint.h"
 
 namespace fizz {
@@ -42,8 +42,6 @@ class LabelPiece : public Script {
   void drag() override;
   void release() override;
   void touch(Collider& other) override;
-
-  Vec3 initialPosition() const { return objectInitialPosition; }
 
  protected:
   LabelPiece(const Row& row, bool& designFlag) : row_(&row), flag_(&designFlag) {}

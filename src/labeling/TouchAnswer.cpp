@@ -2,8 +2,8 @@
 // at the start, so quick repeated touches never leave it grown.
 #include "labeling/TouchAnswer.h"
 
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 
 namespace fizz {
 

@@ -4,9 +4,9 @@
 // asked, gives its object a quick springy wobble; it changes no state.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/object.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -9,8 +9,8 @@
 
 #include "labeling/CounterLabellingMiniGame.h"
 #include "labeling/LabelMachineMiniGame.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "shell/Sound.h"
 #include "shell/SoundManager.h"
 #include "station/hint.h"

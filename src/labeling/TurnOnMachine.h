@@ -5,9 +5,9 @@
 // switches the machine off for good and shows the completion button.
 #pragma once
 
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/object.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 #include "station/hint.h"
 
 namespace fizz {

@@ -3,7 +3,7 @@
 // and starts the load count afresh.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

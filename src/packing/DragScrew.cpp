@@ -1,10 +1,9 @@
-// The screwdriver's drag. Its release writes the recorded world position as
-// a local one: the scene hangs it under a parent that sits at the world
-// origin once the panel is open, so the two agree.
+// The screwdriver's drag. A release off the screws puts it back at its rest
+// place, the local position the scene gives it.
 #include "packing/DragScrew.h"
 
 #include "packing/hints.h"
-#include "platform/object.h"
+#include "engine/object.h"
 #include "station/ops.h"
 
 namespace fizz {
@@ -15,17 +14,14 @@ bool DragScrew::stop = true;
 
 void DragScrew::describe(ClassBuilder<DragScrew>& c) {
   c.field("objectInitialPosition", &DragScrew::objectInitialPosition);
-  c.field("i", &DragScrew::i);
   c.state("stop", &DragScrew::stop);
 }
 
-void DragScrew::press() {
-  if (i == 0) {
-    objectInitialPosition = object().transform().position();
-    i = 1;
-  }
-  station::pointHint(packing::kScrewPath);
-}
+// The rest place is the scene's: a press during the panel's slide would
+// otherwise record a point on the way.
+void DragScrew::awake() { objectInitialPosition = object().transform().localPosition(); }
+
+void DragScrew::press() { station::pointHint(packing::kScrewPath); }
 
 void DragScrew::drag() {
   if (stop) station::followPointer(object());

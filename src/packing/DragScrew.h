@@ -1,10 +1,10 @@
 // DragScrew: the screwdriver of the repair panel. It follows the finger
-// while `stop` allows it; let go anywhere but on a screw it goes back to the
-// place recorded at its first press. While a screw holds it, `stop` is clear
+// while `stop` allows it; let go anywhere but on a screw it goes back to its
+// rest place, the local position the scene file gives it. While a screw holds it, `stop` is clear
 // and drags and releases do nothing.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 
@@ -15,13 +15,13 @@ class DragScrew : public Script {
   static bool stop;
 
   static void describe(ClassBuilder<DragScrew>& c);
+  void awake() override;
   void press() override;
   void drag() override;
   void release() override;
 
  private:
-  Vec3 objectInitialPosition{};  // world position at the first press
-  int i = 0;                     // 1 once that press is recorded
+  Vec3 objectInitialPosition{};  // the rest place, local, as the scene has it
 };
 
 }  // namespace fizz

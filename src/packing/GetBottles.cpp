@@ -4,11 +4,12 @@
 #include "packing/GetBottles.h"
 
 #include "packing/packing_ops.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "shell/NextScene.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -27,7 +28,7 @@ constexpr Vec3 kBottleScale{0.4060221f, 0.4206269f, 1};
 void GetBottles::describe(ClassBuilder<GetBottles>&) {}
 
 void GetBottles::start() {
-  if (SceneObject* kept = NextScene::bottlesDuplicate.get()) kept->setActive(true);
+  if (SceneObject* kept = run::state.keptRack.get()) kept->setActive(true);
   SceneObject* rack = engine().find("Bottles");
   if (!rack) {
     Log::debug("GetBottles: no bottle rack \"Bottles\" to lay out");
@@ -46,6 +47,7 @@ void GetBottles::start() {
   // moving (they outlive the scene); this layout has the last word.
   engine().tweens().pauseAll(*rack);
   for (SceneObject* set : sets) engine().tweens().pauseAll(*set);
+  run::unshelveRack(*rack);  // bottles a shop visit shelved stand on the rack's layers again
 
   if (auto* anim = sets[0]->get<AnimationPlayer>()) anim->setEnabled(false);
   for (const char* name : kBottles)

@@ -4,7 +4,7 @@
 // untouchable and the packing boxes hidden at their packing places.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -7,9 +7,9 @@
 #include "packing/MachineMiniGame.h"
 #include "packing/hints.h"
 #include "packing/packing_ops.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "shell/SoundManager.h"
 #include "station/ops.h"
 

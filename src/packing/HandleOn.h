@@ -5,8 +5,8 @@
 // third cycle `loader` pans to the loading bay and lets the truck drive in.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -5,15 +5,14 @@
 #include "ads/MobAdsNetwork.h"
 #include "packing/hints.h"
 #include "packing/leftovers.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "station/ops.h"
 
 namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(MachineMiniGame);
 
-bool MachineMiniGame::screwTightened = false;
 
 void MachineMiniGame::describe(ClassBuilder<MachineMiniGame>& c) {
   c.field("miniGame", &MachineMiniGame::miniGame);

@@ -4,7 +4,8 @@
 // station's left-over flags of an earlier visit (see the .cpp).
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -17,7 +18,7 @@ class MachineMiniGame : public Script {
   Handle<SceneObject> handle;    // the packing machine's handle
 
   // Set by the first press of any visit; the handle acts only while it is set.
-  static bool screwTightened;
+  static inline bool& screwTightened = run::state.screwTightened;
 
   static void describe(ClassBuilder<MachineMiniGame>& c);
   void start() override;

@@ -4,7 +4,7 @@
 // returns to the level selection through the loading screen.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

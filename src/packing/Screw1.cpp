@@ -5,10 +5,10 @@
 
 #include "packing/DragScrew.h"
 #include "packing/hints.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "station/ops.h"
 
 namespace fizz {

@@ -4,8 +4,8 @@
 // panel slides away 2 s later and is removed, and the packing handle opens.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

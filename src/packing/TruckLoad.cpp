@@ -7,8 +7,8 @@
 
 #include "packing/packing_ops.h"
 #include "packing/set_drag.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
 #include "station/set_look.h"
 
 namespace fizz {

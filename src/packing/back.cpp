@@ -2,7 +2,7 @@
 #include "packing/back.h"
 
 #include "packing/front.h"
-#include "platform/animation.h"
+#include "engine/animation.h"
 #include "station/ops.h"
 
 namespace fizz {

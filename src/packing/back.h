@@ -2,7 +2,7 @@
 // closing animation and counts it in `front.a`.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,6 +3,7 @@
 
 #include "packing/back.h"
 #include "packing/packing_ops.h"
+#include "run/run_state.h"
 #include "station/hint.h"
 #include "station/ops.h"
 
@@ -17,6 +18,7 @@ void front::describe(ClassBuilder<front>& c) {
   c.field("particle", &front::particle);
   c.field("nextscene", &front::nextscene);
   c.state("a", &front::a);
+  c.state("packFinished", &run::state.packFinished);
 }
 
 void front::press() { doors::shut(object()); }
@@ -29,6 +31,9 @@ void front::frame() {
   if (SceneObject* p = particle.get()) p->setActive(true);
   if (SceneObject* n = nextscene.get()) n->setActive(true);
   a = 0;
+  // Every set is crated and loaded: what a later replay left half-way puts back.
+  run::state.packFinished = true;
+  run::dropFinishedRack();
 }
 
 }  // namespace fizz

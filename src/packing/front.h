@@ -3,8 +3,8 @@
 // particles and the completion button, and the three set drags free again.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 
@@ -15,7 +15,7 @@ class front : public Script {
   Handle<SceneObject> particle;   // the success effect, hidden at start
   Handle<SceneObject> nextscene;  // the completion button, hidden at start
 
-  // Doors tapped so far; reset only when it reaches 2.
+  // Doors shut in this visit (a Packing leftover); reset when it reaches 2.
   static int a;
 
   static void describe(ClassBuilder<front>& c);

@@ -1,8 +1,6 @@
 // What a visit of "Packing" left half-way would carry into the next one.
-// Carried over on purpose, as the station's story has it: the repair gate
-// `MachineMiniGame.screwTightened` (a repaired machine stays repaired), the
-// load count `Drag.counter` and the door count `front.a` (a new visit counts
-// on from them).
+// Carried over on purpose: the repair gate `MachineMiniGame.screwTightened`
+// (a repaired machine stays repaired), in the run state.
 #include "packing/leftovers.h"
 
 #include "packing/Dra.h"
@@ -10,6 +8,7 @@
 #include "packing/DragScrew.h"
 #include "packing/Screw1.h"
 #include "packing/drag2.h"
+#include "packing/front.h"
 
 namespace fizz {
 
@@ -23,7 +22,10 @@ const station::Leftovers& packingLeftovers() {
           .add("Drag::stop", Drag::stop, false,
                "a set loaded before leaving could never be dragged again, and the doors would never arm")
           .add("Dra::stop", Dra::stop, false, "as Drag::stop, for the second set")
-          .add("drag2::stop", drag2::stop, false, "as Drag::stop, for the third set");
+          .add("drag2::stop", drag2::stop, false, "as Drag::stop, for the third set")
+          .add("Drag::counter", Drag::counter, 0,
+               "sets loaded last time would arm the doors with a set still in the bay")
+          .add("front::a", front::a, 0, "a door shut last time would end the station with the other open");
   return list;
 }
 

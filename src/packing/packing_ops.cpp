@@ -4,8 +4,8 @@
 #include "packing/Dra.h"
 #include "packing/Drag.h"
 #include "packing/drag2.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
 
 namespace fizz::packing {
 

@@ -3,8 +3,8 @@
 // and clearing the three truck-loading drag flags.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "engine/math.h"
+#include "engine/object.h"
 
 namespace fizz::packing {
 

@@ -7,10 +7,10 @@
 
 #include "packing/Drag.h"
 #include "packing/packing_ops.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sequence.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sequence.h"
 #include "station/ops.h"
 
 namespace fizz::setdrag {

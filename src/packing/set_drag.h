@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
 
 namespace fizz::setdrag {
 

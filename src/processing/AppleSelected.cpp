@@ -2,7 +2,7 @@
 // scale, so that its picture fits the label.
 #include "processing/AppleSelected.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/flavor_choice.h"
 #include "shell/Indicator.h"
 
@@ -10,7 +10,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(AppleSelected);
 
-bool AppleSelected::appleSelected = false;
 
 void AppleSelected::describe(ClassBuilder<AppleSelected>& c) {
   c.state("appleSelected", &AppleSelected::appleSelected);

@@ -3,14 +3,15 @@
 // visits until another choice is pressed.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class AppleSelected : public Script {
   FIZZ_SCRIPT(AppleSelected)
  public:
-  static bool appleSelected;
+  static inline bool& appleSelected = run::state.appleSelected;
 
   static void describe(ClassBuilder<AppleSelected>& c);
   void start() override;

@@ -3,9 +3,9 @@
 // Its sprites stay raised and its collider on for the whole animation.
 #include "processing/BottleDragAndAnimation.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "processing/CounterForCola.h"
 
 namespace fizz {

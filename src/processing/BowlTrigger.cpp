@@ -2,8 +2,8 @@
 // pour and does not use this one as well, or the spoon would pour twice.
 #include "processing/BowlTrigger.h"
 
-#include "platform/collider.h"
-#include "platform/object.h"
+#include "engine/collider.h"
+#include "engine/object.h"
 #include "processing/sugar_pour.h"
 
 namespace fizz {

@@ -3,7 +3,7 @@
 // own pour but without sounds, hint or anything enabled afterwards.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,9 +3,9 @@
 // progress a visit left half-way) are put back.
 #include "processing/Checks.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/leftovers.h"
-#include "shell/NextScene.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -20,7 +20,7 @@ void Checks::describe(ClassBuilder<Checks>& c) {
 }
 
 void Checks::start() {
-  if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(false);
+  if (SceneObject* rack = run::state.keptRack.get()) rack->setActive(false);
   processingLeftovers().resetAll();
 }
 

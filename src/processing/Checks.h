@@ -3,7 +3,7 @@
 // the mini-game button. Its start handler begins every visit of the station.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

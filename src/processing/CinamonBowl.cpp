@@ -2,9 +2,9 @@
 // in, 1 s leaving; then counted and destroyed.
 #include "processing/CinamonBowl.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "processing/CounterForCola.h"
 
 namespace fizz {

@@ -1,9 +1,9 @@
 // A simple cola ingredient: 1 s into the target, then counted and removed.
 #include "processing/ColaItemsDrag.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "processing/CounterForCola.h"
 
 namespace fizz {

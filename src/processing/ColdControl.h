@@ -2,7 +2,7 @@
 // out, pushes the lever back off and arms it for cooling (`coldClicked`).
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,8 +1,8 @@
-// The fruit counter. `count` is not cleared when a copy is made: fruits that
-// landed in a visit left half-way still count in the next one.
+// The fruit counter. `count` and `fillColor` are Processing leftovers: a
+// visit left half-way counts nothing into the next one.
 #include "processing/Counter.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "shell/Indicator.h"
 #include "shell/SoundManager.h"
 #include "station/ops.h"

@@ -3,7 +3,7 @@
 // and opens it. `fillColor` lets the flavour container's colour bar fill.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,10 +1,10 @@
 // The cola counter. While a cola copy lives `fillColor` is cleared every
-// frame; the pan's end sets it and destroys the copy, so nothing clears it
-// afterwards and it stays set for the rest of the process (a later fruit
-// visit's colour bar reads it). `count` is not cleared when a copy is made.
+// frame; the pan's end sets it and destroys the copy. Both it and `count`
+// are Processing leftovers, put back when the station starts, so a later
+// visit's colour bar does not fill before its own mini-game ends.
 #include "processing/CounterForCola.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "processing/CreateFlavor.h"
 #include "shell/Indicator.h"
 #include "shell/SoundManager.h"

@@ -3,7 +3,7 @@
 // (`fillColor`) and ends the mini-game copy, itself included.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,10 +3,10 @@
 // view looks.
 #include "processing/CreateFlavor.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
 #include "processing/AppleSelected.h"
 #include "processing/Checks.h"
 #include "processing/FlavorColorFill.h"

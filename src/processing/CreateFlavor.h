@@ -4,7 +4,7 @@
 // container. `count` counts the fruits that reached the target in the copy.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 // "Fire": its collider is opened by the mixer's end.
 #include "processing/FireControl.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "shell/Indicator.h"
 #include "station/ops.h"
 

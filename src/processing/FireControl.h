@@ -2,7 +2,7 @@
 // for heating (`fireClicked`) and points at it.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,10 +1,9 @@
 // The colour bar's fill runs per frame. Only the fruit flag is cleared when
-// the bar is full: a cola mini-game's flag stays set, so after a cola visit
-// the bar keeps answering "full" and, on a later fruit visit, fills again as
-// soon as the mini-game button empties it.
+// the bar is full: a cola mini-game's flag stays set for the rest of that
+// visit (the station's start puts both flags back).
 #include "processing/FlavorColorFill.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/AppleSelected.h"
 #include "processing/Counter.h"
 #include "processing/CounterForCola.h"

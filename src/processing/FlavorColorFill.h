@@ -3,8 +3,8 @@
 // to about 1.23. `flavorColorBar` and `i` are reset by the mini-game button.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sprite.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 

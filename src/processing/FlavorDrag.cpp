@@ -3,10 +3,10 @@
 // is timed; it leaves the bar at about -0.01 (drawn as nothing).
 #include "processing/FlavorDrag.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
-#include "platform/sprite.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
+#include "engine/sprite.h"
 #include "shell/SoundManager.h"
 #include "station/ops.h"
 

@@ -1,7 +1,7 @@
 // The freezing glass's body, taken at the start.
 #include "processing/FreezeGlass.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

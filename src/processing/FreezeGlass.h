@@ -2,8 +2,8 @@
 // start, so the glass moves only by the lever's tween.
 #pragma once
 
-#include "platform/collider.h"
-#include "platform/script.h"
+#include "engine/collider.h"
+#include "engine/script.h"
 
 namespace fizz {
 

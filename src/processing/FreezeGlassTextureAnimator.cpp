@@ -1,7 +1,7 @@
 // The frost animation, taken at the start.
 #include "processing/FreezeGlassTextureAnimator.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

@@ -2,8 +2,8 @@
 // player (off at first) is taken at the start; the lever enables it.
 #pragma once
 
-#include "platform/animation.h"
-#include "platform/script.h"
+#include "engine/animation.h"
+#include "engine/script.h"
 
 namespace fizz {
 

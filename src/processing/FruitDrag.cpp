@@ -4,9 +4,9 @@
 // while another jumps: only the drag is blocked.
 #include "processing/FruitDrag.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "processing/Counter.h"
 #include "processing/CreateFlavor.h"
 #include "station/ops.h"

@@ -2,14 +2,13 @@
 // scale, so that its picture fits the label.
 #include "processing/GrapesSelect.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/flavor_choice.h"
 
 namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(GrapesSelect);
 
-bool GrapesSelect::grapesSelected = false;
 
 void GrapesSelect::describe(ClassBuilder<GrapesSelect>& c) { c.state("grapesSelected", &GrapesSelect::grapesSelected); }
 

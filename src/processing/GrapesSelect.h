@@ -3,14 +3,15 @@
 // visits until another choice is pressed.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class GrapesSelect : public Script {
   FIZZ_SCRIPT(GrapesSelect)
  public:
-  static bool grapesSelected;
+  static inline bool& grapesSelected = run::state.grapesSelected;
 
   static void describe(ClassBuilder<GrapesSelect>& c);
 

@@ -4,8 +4,8 @@
 // button it is 2 s + 4 s.
 #include "processing/HandleControl.h"
 
-#include "platform/animation.h"
-#include "platform/engine.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
 #include "processing/ColdControl.h"
 #include "processing/FireControl.h"
 #include "processing/FreezeGlassTextureAnimator.h"

@@ -5,8 +5,8 @@
 // ("nextenable"). The three steps run as delayed calls by name.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -3,9 +3,9 @@
 #include "processing/Mixer.h"
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "shell/Indicator.h"
 #include "station/ops.h"
 

@@ -3,8 +3,8 @@
 // again, which opens the "Fire" button. Its start hides the banner ad.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

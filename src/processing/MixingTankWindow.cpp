@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/sprite.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
 #include "processing/FlavorDrag.h"
 #include "processing/WaterPipeWheelClick.h"
 

@@ -7,9 +7,9 @@
 // the station's own effects.) A new visit starts with an empty window.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/math.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -2,14 +2,13 @@
 // scale, so that its picture fits the label.
 #include "processing/OrangeSelect.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/flavor_choice.h"
 
 namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(OrangeSelect);
 
-bool OrangeSelect::orangeSelected = false;
 
 void OrangeSelect::describe(ClassBuilder<OrangeSelect>& c) { c.state("orangeSelected", &OrangeSelect::orangeSelected); }
 

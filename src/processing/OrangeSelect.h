@@ -3,14 +3,15 @@
 // visits until another choice is pressed.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class OrangeSelect : public Script {
   FIZZ_SCRIPT(OrangeSelect)
  public:
-  static bool orangeSelected;
+  static inline bool& orangeSelected = run::state.orangeSelected;
 
   static void describe(ClassBuilder<OrangeSelect>& c);
 

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "processing/AppleSelected.h"
 #include "processing/Counter.h"
 #include "processing/CreateFlavor.h"

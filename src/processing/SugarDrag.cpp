@@ -3,8 +3,8 @@
 // only moves it further to the front of everything.
 #include "processing/SugarDrag.h"
 
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
 #include "processing/sugar_pour.h"
 #include "station/ops.h"
 

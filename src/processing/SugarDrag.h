@@ -3,7 +3,7 @@
 // Its sprites are raised on every drag step and lowered once per release.
 #pragma once
 
-#include "platform/sound.h"
+#include "engine/sound.h"
 #include "station/draggable.h"
 
 namespace fizz {

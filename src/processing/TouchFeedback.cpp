@@ -1,7 +1,7 @@
 #include "processing/TouchFeedback.h"
 
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "engine/engine.h"
+#include "engine/tween.h"
 #include "shell/SoundManager.h"
 
 namespace fizz {
@@ -18,6 +18,7 @@ constexpr int kLegs = 4;
 void TouchFeedback::describe(ClassBuilder<TouchFeedback>& c) {
   c.field("pressClip", &TouchFeedback::pressClip);
   c.field("landClip", &TouchFeedback::landClip);
+  c.field("releaseClip", &TouchFeedback::releaseClip);
   c.field("wobble", &TouchFeedback::wobble);
   c.field("notReadyClip", &TouchFeedback::notReadyClip);
   c.field("byScript", &TouchFeedback::byScript);
@@ -52,6 +53,8 @@ void TouchFeedback::press() {
   play(pressClip);
   wobbleNow(wobble);
 }
+
+void TouchFeedback::release() { play(releaseClip); }
 
 void TouchFeedback::answer(SceneObject& object, bool done) {
   TouchFeedback* f = object.get<TouchFeedback>();

@@ -6,13 +6,14 @@
 // a wobble ends exactly where it began, and presses during one are heard but
 // not wobbled again. With `byScript` set the press is left to the object's
 // own script, which calls answer() with whether the touch did something.
+// `releaseClip` plays when the press on the object ends (something let go).
 #pragma once
 
 #include <string>
 
-#include "platform/math.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/math.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 
@@ -21,12 +22,14 @@ class TouchFeedback : public Script {
  public:
   SoundClip pressClip;
   SoundClip landClip;
+  SoundClip releaseClip;  // let go (a piece dropped)
   std::string wobble;  // "", "tilt" or "pulse"
   SoundClip notReadyClip;  // answer() for a touch that does nothing yet (with a tilt)
   bool byScript = false;
 
   static void describe(ClassBuilder<TouchFeedback>& c);
   void press() override;
+  void release() override;
   void touch(Collider& other) override;
 
   // Plays a clip once on the scene's effect player (nothing without one).

@@ -2,14 +2,13 @@
 // scale, so that its picture fits the label.
 #include "processing/VanillaSelect.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/flavor_choice.h"
 
 namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(VanillaSelect);
 
-bool VanillaSelect::vanilaSelected = false;
 
 void VanillaSelect::describe(ClassBuilder<VanillaSelect>& c) {
   c.state("vanilaSelected", &VanillaSelect::vanilaSelected);

@@ -3,14 +3,15 @@
 // across scenes and visits until another choice is pressed.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class VanillaSelect : public Script {
   FIZZ_SCRIPT(VanillaSelect)
  public:
-  static bool vanilaSelected;
+  static inline bool& vanilaSelected = run::state.vanilaSelected;
 
   static void describe(ClassBuilder<VanillaSelect>& c);
 

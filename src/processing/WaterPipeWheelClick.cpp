@@ -3,7 +3,7 @@
 // 1.3 it takes 131 frames and leaves the level at about -0.01.
 #include "processing/WaterPipeWheelClick.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "processing/WaterWheelClick.h"
 #include "processing/WaterWill.h"
 #include "shell/Indicator.h"

@@ -3,9 +3,9 @@
 // the pipe: the level shrinks by 0.01 a frame until it is below 0.
 #pragma once
 
-#include "platform/animation.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/animation.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -2,7 +2,7 @@
 // The fill runs per frame: from 0 it takes 131 frames and ends at about 1.31.
 #include "processing/WaterWheelClick.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "processing/WaterPipeWheelClick.h"
 #include "processing/WaterWill.h"
 #include "shell/Indicator.h"

@@ -3,9 +3,9 @@
 // frame while the wheel turns, until it passes 1.3.
 #pragma once
 
-#include "platform/animation.h"
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/animation.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 // The tank's water sprite, taken at the scene's start.
 #include "processing/WaterWill.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

@@ -2,8 +2,8 @@
 // the two wheels grow and shrink it through `spriterendererComponent`.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sprite.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 

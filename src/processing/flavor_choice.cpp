@@ -3,7 +3,7 @@
 // animation never fights the landing tweens.
 #include "processing/flavor_choice.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "processing/AppleSelected.h"
 #include "processing/Checks.h"
 #include "processing/GrapesSelect.h"

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "platform/math.h"
-#include "platform/script.h"
+#include "engine/math.h"
+#include "engine/script.h"
 
 namespace fizz {
 

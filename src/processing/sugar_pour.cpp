@@ -1,8 +1,8 @@
 // The spoon's pour, as a sequence of tweens on the spoon.
 #include "processing/sugar_pour.h"
 
-#include "platform/engine.h"
-#include "platform/sequence.h"
+#include "engine/engine.h"
+#include "engine/sequence.h"
 #include "station/ops.h"
 
 namespace fizz::sugar {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/object.h"
+#include "engine/script.h"
 
 namespace fizz::sugar {
 

@@ -2,7 +2,7 @@
 // and play stays where it is.
 #include "shell/BackButtonScript.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

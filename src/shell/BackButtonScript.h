@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

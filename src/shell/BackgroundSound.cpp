@@ -1,7 +1,7 @@
 // Music handover at start. The music object must be a root to survive loads.
 #include "shell/BackgroundSound.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

@@ -3,7 +3,7 @@
 // itself the one that survives scene loads.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -3,7 +3,7 @@
 // and arms the next loading screen's interstitial here.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/sprite.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 

@@ -17,8 +17,8 @@
 
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/script.h"
+#include "engine/math.h"
+#include "engine/script.h"
 
 namespace fizz {
 

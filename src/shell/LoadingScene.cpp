@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "shell/GameManager.h"
 #include "shell/ScreenFader.h"
 
@@ -90,7 +90,10 @@ void LoadingScene::frame() {
   if (UiText* label = percentageText.get()) {
     char number[32];
     std::snprintf(number, sizeof number, "%.0f", fill_ * 100);
-    label->text = std::string(gm.adStatusCheck ? "Loading Ad: " : "Loading: ") + number + "%";
+    // Written into the label's own storage: no string is made each frame.
+    label->text.assign(gm.adStatusCheck ? "Loading Ad: " : "Loading: ");
+    label->text += number;
+    label->text += '%';
   }
 }
 

@@ -4,8 +4,8 @@
 // full turns the fader and requests the scene named by SceneNumber.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/ui.h"
+#include "engine/script.h"
+#include "engine/ui.h"
 
 namespace fizz {
 

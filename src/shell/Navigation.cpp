@@ -2,8 +2,11 @@
 // Loads are requests: the rest of a handler still runs in this frame.
 #include "shell/Navigation.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include <cmath>
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "run/run_state.h"
 #include "shell/GameManager.h"
 #include "shell/NextScene.h"
 #include "shell/states.h"
@@ -38,6 +41,11 @@ void Navigation::describe(ClassBuilder<Navigation>& c) {
   c.field("packingg", &Navigation::packingg);
   c.field("deliveryy", &Navigation::deliveryy);
   c.field("Play", &Navigation::Play);
+  c.field("button1", &Navigation::button1);
+  c.field("button2", &Navigation::button2);
+  c.field("button3", &Navigation::button3);
+  c.field("button4", &Navigation::button4);
+  c.field("locked", &Navigation::locked);
   c.method("play", &Navigation::play);
   c.method("processing", &Navigation::processing);
   c.method("labeling", &Navigation::labeling);
@@ -58,7 +66,7 @@ void Navigation::processing(int num) {
 }
 
 void Navigation::labeling(int /*num*/) {
-  if (!states::labelling1) return;
+  if (!states::labelling1) return refuse(button1, lock1);
   playClick(labelingg);
   engine().loadScene("Labeling");
 }
@@ -67,12 +75,14 @@ void Navigation::bottleFilling(int num) {
   if (states::bottlefilling1) {
     playClick(bottlefillingg);
     engine().loadScene("bottleFilling");
+  } else {
+    refuse(button2, lock2);
   }
   record(num);
 }
 
 void Navigation::packing(int /*num*/) {
-  if (!states::packing1) return;
+  if (!states::packing1) return refuse(button3, lock3);
   playClick(packingg);
   engine().loadScene("Packing");
 }
@@ -81,14 +91,27 @@ void Navigation::delivery(int num) {
   if (states::delivery1) {
     playClick(deliveryy);
     engine().loadScene("Delivery");
+  } else {
+    refuse(button4, lock4);
   }
   record(num);
 }
 
 void Navigation::start() {
+  run::restoreFinishedRack();  // what a replay of a finished station left half-way undid
   if (SceneObject* rack = NextScene::bottlesDuplicate.get()) rack->setActive(false);
   if (Camera* cam = engine().mainCamera()) cam->aspect = 1.5f;
   engine().input().setMultiTouch(false);
+}
+
+void Navigation::refuse(const Handle<SceneObject>& button, const Handle<SceneObject>& lock) {
+  if (SoundSource* s = locked.get()) s->playOnce(s->clip);
+  for (int k = 0; k < 2; ++k) {  // a shake still running ends where it began
+    if (UiRect* r = shaking_[k].get() ? shaking_[k]->get<UiRect>() : nullptr) r->position = shakeRest_[k];
+    shaking_[k] = k == 0 ? button : lock;
+    if (UiRect* r = shaking_[k].get() ? shaking_[k]->get<UiRect>() : nullptr) shakeRest_[k] = r->position;
+  }
+  shakeStart_ = engine().time().time;
 }
 
 void Navigation::frame() {
@@ -96,6 +119,18 @@ void Navigation::frame() {
   hideIf(states::bottlefilling1, lock2);
   hideIf(states::packing1, lock3);
   hideIf(states::delivery1, lock4);
+  if (shakeStart_ < 0) return;
+  // A side to side shake, 9 times a second, dying away over 0.4 s.
+  constexpr double kShakeSeconds = 0.4, kShakesPerSecond = 9, kShakePixels = 14;
+  const double t = engine().time().time - shakeStart_;
+  const bool done = t >= kShakeSeconds;
+  const float dx = done ? 0.0f
+                        : static_cast<float>(std::sin(t * kShakesPerSecond * 2 * 3.14159265358979) * kShakePixels *
+                                             (1 - t / kShakeSeconds));
+  for (int k = 0; k < 2; ++k)
+    if (UiRect* r = shaking_[k].get() ? shaking_[k]->get<UiRect>() : nullptr)
+      r->position = {shakeRest_[k].x + dx, shakeRest_[k].y};
+  if (done) shakeStart_ = -1;
 }
 
 }  // namespace fizz

@@ -4,8 +4,10 @@
 // the next loading screen's interstitial even while locked.
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 
@@ -17,6 +19,10 @@ class Navigation : public Script {
   // Click sounds of the station buttons and of the play button.
   Handle<SoundSource> processingg, labelingg, bottlefillingg, packingg, deliveryy;
   Handle<SoundSource> Play;
+  // A press on a locked station's button: its button and lock shake and the
+  // "locked" sound plays (buttons in the order of the locks).
+  Handle<SceneObject> button1, button2, button3, button4;
+  Handle<SoundSource> locked;
 
   void play();
   void processing(int num);
@@ -28,6 +34,12 @@ class Navigation : public Script {
   static void describe(ClassBuilder<Navigation>& c);
   void start() override;
   void frame() override;
+
+ private:
+  void refuse(const Handle<SceneObject>& button, const Handle<SceneObject>& lock);
+  Handle<SceneObject> shaking_[2];
+  Vec2 shakeRest_[2]{};
+  double shakeStart_ = -1;
 };
 
 }  // namespace fizz

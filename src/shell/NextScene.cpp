@@ -1,8 +1,8 @@
 // The Labeling completion: the rack survives, its flag opens the next station.
 #include "shell/NextScene.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "shell/LoadingScene.h"
 #include "shell/states.h"
 
@@ -10,7 +10,6 @@ namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(NextScene);
 
-Handle<SceneObject> NextScene::bottlesDuplicate;
 
 void NextScene::describe(ClassBuilder<NextScene>& c) {
   c.field("bottles", &NextScene::bottles);
@@ -18,11 +17,15 @@ void NextScene::describe(ClassBuilder<NextScene>& c) {
 }
 
 void NextScene::press() {
-  if (SceneObject* rack = bottles.get())
+  if (SceneObject* rack = bottles.get()) {
+    // The new rack replaces the kept one only now that it is kept.
+    if (SceneObject* old = bottlesDuplicate.get(); old && old != rack) engine().destroy(*old);
     engine().keepAcrossLoads(*rack);
-  else
+    bottlesDuplicate = bottles;
+  } else {
+    // The rack kept before stays kept: the later stations still have bottles.
     Log::warnOnce("NextScene.bottles", "NextScene on \"" + object().path() + "\" has no bottles to keep");
-  bottlesDuplicate = bottles;
+  }
   states::bottlefilling1 = true;
   LoadingScene::LoadScene(1);
 }

@@ -3,7 +3,8 @@
 // and returns to the level selection through the loading screen.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
@@ -11,7 +12,7 @@ class NextScene : public Script {
   FIZZ_SCRIPT(NextScene)
  public:
   // The rack of the last completed "Labeling" run; empty once destroyed.
-  static Handle<SceneObject> bottlesDuplicate;
+  static inline Handle<SceneObject>& bottlesDuplicate = run::state.keptRack;
 
   Handle<SceneObject> bottles;  // the rack "Bottles" of this scene
 

@@ -3,7 +3,7 @@
 // screen.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 // The press handler of the Nexts completion button.
 #include "shell/Nexts.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "shell/LoadingScene.h"
 #include "shell/NextScene.h"
 

@@ -2,7 +2,7 @@
 // again and goes on to the shop "DeliverySubScene" through the loading screen.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 // The fader's one step per drawing pass and its turn to fade out.
 #include "shell/ScreenFader.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 
@@ -23,8 +23,10 @@ void ScreenFader::awake() { instance = this; }
 
 void ScreenFader::sceneLoaded(int direction) { FadingDirection = direction; }
 
+// Unscaled time: a prompt that stops time (rate-us, the parent gate) during
+// the fade would otherwise leave the whole screen, itself included, dark.
 void ScreenFader::drawOverlay() {
-  a += FadingSpeed * static_cast<float>(FadingDirection) * engine().time().deltaTime;
+  a += FadingSpeed * static_cast<float>(FadingDirection) * engine().time().unscaledDeltaTime;
   a = a < 0 ? 0 : (a > 1 ? 1 : a);
   if (!(a >= 0)) a = 0;  // a non-finite speed from scene data
   color_.a = a;

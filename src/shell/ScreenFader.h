@@ -1,10 +1,10 @@
 // ScreenFader: a full-screen overlay that fades its scene in from opaque
 // (direction -1) and, once turned with sceneLoaded(+1), out again. The alpha
-// moves by FadingSpeed per second of frame time in each drawing pass and
-// stays within 0..1. `instance` is the most recently awakened fader.
+// moves by FadingSpeed per second of unscaled frame time in each drawing
+// pass (a stopped time scale does not hold it) and stays within 0..1. `instance` is the most recently awakened fader.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

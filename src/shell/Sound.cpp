@@ -1,7 +1,7 @@
 // The published sound source of the current scene.
 #include "shell/Sound.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz {
 

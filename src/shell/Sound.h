@@ -2,8 +2,8 @@
 // starts (the label machine plays it while it runs).
 #pragma once
 
-#include "platform/script.h"
-#include "platform/sound.h"
+#include "engine/script.h"
+#include "engine/sound.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 // The effect player. Clips are registered names; an empty clip plays nothing.
 #include "shell/SoundManager.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz {
 

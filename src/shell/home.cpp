@@ -1,7 +1,7 @@
 // The press handler of the home completion button.
 #include "shell/home.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "shell/LoadingScene.h"
 #include "shell/NextScene.h"
 

@@ -2,7 +2,7 @@
 // Unlocks nothing.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,7 +1,7 @@
 // The press handler of the nextttt completion button.
 #include "shell/nextttt.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "shell/LoadingScene.h"
 #include "shell/NextScene.h"
 

@@ -2,7 +2,7 @@
 // screen. Unlocks nothing: the shop is the last scene of the game.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz {
 

@@ -1,17 +1,13 @@
 // The unlock flags and the aspect fix of the scenes that hold `states`.
 #include "shell/states.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
 
 namespace fizz {
 
 FIZZ_REGISTER_SCRIPT(states);
 
-bool states::labelling1 = false;
-bool states::bottlefilling1 = false;
-bool states::packing1 = false;
-bool states::delivery1 = false;
 
 void states::describe(ClassBuilder<states>& c) {
   c.state("labelling1", &states::labelling1);

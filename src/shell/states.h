@@ -3,17 +3,18 @@
 // flag: it is always open. Its start handler fixes the camera's aspect.
 #pragma once
 
-#include "platform/script.h"
+#include "engine/script.h"
+#include "run/run_state.h"
 
 namespace fizz {
 
 class states : public Script {
   FIZZ_SCRIPT(states)
  public:
-  static bool labelling1;      // opens "Labeling"
-  static bool bottlefilling1;  // opens "bottleFilling"
-  static bool packing1;        // opens "Packing"
-  static bool delivery1;       // opens "Delivery"
+  static inline bool& labelling1 = run::state.labelling1;      // opens "Labeling"
+  static inline bool& bottlefilling1 = run::state.bottlefilling1;  // opens "bottleFilling"
+  static inline bool& packing1 = run::state.packing1;      // opens "Packing"
+  static inline bool& delivery1 = run::state.delivery1;      // opens "Delivery"
 
   static void describe(ClassBuilder<states>& c);
   void start() override;

@@ -1,7 +1,7 @@
 // The carried object's press, drag steps and release.
 #include "station/draggable.h"
 
-#include "platform/object.h"
+#include "engine/object.h"
 #include "station/ops.h"
 
 namespace fizz::station {

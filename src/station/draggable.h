@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "platform/script.h"
+#include "engine/script.h"
 #include "station/hint.h"
 
 namespace fizz::station {

@@ -3,7 +3,7 @@
 // Stations keep their hint spots as named constants and point them.
 #pragma once
 
-#include "platform/math.h"
+#include "engine/math.h"
 
 namespace fizz::station {
 

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "platform/animation.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sprite.h"
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
 
 namespace fizz::station {
 

@@ -4,8 +4,8 @@
 // of a visible object.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "engine/math.h"
+#include "engine/object.h"
 
 namespace fizz {
 class Engine;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/sprite.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
 
 namespace fizz::station {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/object.h"
+#include "engine/object.h"
 
 namespace fizz::station {
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "ads/MobAdsNetwork.h"
-#include "platform/ads/ad_network.h"
-#include "platform/services.h"
-#include "platform/settings.h"
+#include "ads/ParentGate.h"
+#include "backends/ads/ad_network.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {
@@ -68,6 +70,39 @@ class AdsTest : public GameTest {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
   }
   std::vector<std::string> lines_;
+};
+
+// The main menu driven through its own buttons, and the parent gate answered
+// on its keypad as a reading grown-up does.
+class MenuTest : public AdsTest {
+ public:  // case tables use the helpers
+  using GameTest::e;
+  using GameTest::frames;
+  using GameTest::need;
+  using GameTest::seconds;
+  void menu() {
+    load("Main Menu");
+    frames(2);
+  }
+  Vec2 screenOfUi(const std::string& path) {
+    const Rect r = need(path).get<UiRect>()->canvasRect();
+    const Viewport vp = e().viewport();
+    const float s = vp.width / kCanvasWidth;
+    return {vp.x + (r.x + r.w / 2) * s, vp.y + (r.y + r.h / 2) * s};
+  }
+  void click(const std::string& path) { touch(screenOfUi(path)); }
+  void touch(Vec2 p) {
+    e().input().pointerDown(p);
+    e().step(1.0f / 60);
+    e().input().pointerUp(p);
+    e().step(1.0f / 60);
+  }
+  ParentGate& gate() { return *ParentGate::instance; }
+  void answer() {
+    const std::vector<int> code = gate().code();
+    for (int d : code) click("Prompts/Parent Gate/Card/Key " + std::to_string(gate().keyOf(d) + 1));
+  }
+  bool live(const std::string& path) { return need(path).activeInHierarchy(); }
 };
 
 }  // namespace fizz::test

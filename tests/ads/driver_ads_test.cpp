@@ -85,7 +85,7 @@ TEST_F(DriverAds, TheOptionTakesTheSameSettings) {
   EXPECT_EQ(why, "\"offline\" takes 0 or 1 (or false or true), not \"yes\"");
 }
 
-TEST_F(DriverAds, StatusCloseTestPanelAndGate) {
+TEST_F(DriverAds, StatusCloseClickTestPanelAndGate) {
   load("Main Menu");
   frames(2);
   EXPECT_EQ(send({{"cmd", "ads"}})["facade"]["initialized"], false);
@@ -104,6 +104,24 @@ TEST_F(DriverAds, StatusCloseTestPanelAndGate) {
   EXPECT_EQ(s["soundPaused"], false);
   ASSERT_FALSE(s["requests"].empty());
   EXPECT_EQ(s["requests"][0]["keywords"], json::array({"game"}));
+  EXPECT_EQ(s["requests"][0]["childDirected"], true);
+  EXPECT_EQ(s["requests"][0]["underAgeOfConsent"], true);
+  EXPECT_EQ(s["requests"][0]["maxRating"], "G");
+  EXPECT_EQ(s["requests"][0]["served"], (json{{"personalised", false}, {"rating", "G"}}));
+
+  // A click: the ad hands over to the parent gate, which opens nothing by itself.
+  EXPECT_EQ(send({{"cmd", "ads"}, {"click", true}})["error"], "ads: no ad is shown");
+  seconds(1);
+  facade().ShowInterstitial();
+  s = send({{"cmd", "ads"}, {"click", true}});
+  EXPECT_EQ(s["showing"], "");
+  frames(1);
+  s = send({{"cmd", "ads"}});
+  EXPECT_EQ(s["gateOpen"], true);
+  EXPECT_EQ(s["facade"]["bannerCovered"], true) << "no banner over the gate";
+  send({{"cmd", "ads"}, {"gate", "cancel"}});
+  EXPECT_TRUE(services().opened.empty());
+  EXPECT_EQ(send({{"cmd", "ads"}, {"click", 1}})["error"], "ads: \"click\" must be true");
 
   EXPECT_FALSE(need("Ads Test Panel").activeSelf());
   send({{"cmd", "ads"}, {"testPanel", true}});

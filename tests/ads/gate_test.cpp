@@ -15,47 +15,20 @@
 #include "automation/driver.h"
 #include "automation/recorder.h"
 #include "automation/state_hash.h"
-#include "platform/random.h"
-#include "platform/ui.h"
+#include "engine/random.h"
+#include "engine/ui.h"
 
 namespace fizz::test {
 namespace {
 
-class Gate : public AdsTest {
- public:  // the case tables below use the helpers
-  using GameTest::e;
-  using GameTest::frames;
-  using GameTest::seconds;
-  void menu() {
-    load("Main Menu");
-    frames(2);
-  }
-  Vec2 screenOfUi(const std::string& path) {
-    const Rect r = need(path).get<UiRect>()->canvasRect();
-    const Viewport vp = e().viewport();
-    const float s = vp.width / kCanvasWidth;
-    return {vp.x + (r.x + r.w / 2) * s, vp.y + (r.y + r.h / 2) * s};
-  }
-  void click(const std::string& path) { touch(screenOfUi(path)); }
-  void touch(Vec2 p) {
-    e().input().pointerDown(p);
-    e().step(1.0f / 60);
-    e().input().pointerUp(p);
-    e().step(1.0f / 60);
-  }
-  ParentGate& gate() { return *ParentGate::instance; }
-  // Taps the gate's code on its keypad, as a reading grown-up does.
-  void answer() {
-    const std::vector<int> code = gate().code();
-    for (int d : code) click("Prompts/Parent Gate/Card/Key " + std::to_string(gate().keyOf(d) + 1));
-  }
+class Gate : public MenuTest {
+ public:
   // Opens the rate-us pop-up (the 5th start of the menu).
   void rateUsShown() {
     for (int i = 0; i < 5; ++i) menu();
     seconds(0.6f);
     ASSERT_TRUE(need("Prompts/Rate Us Pop Up").activeInHierarchy());
   }
-  bool live(const std::string& path) { return need(path).activeInHierarchy(); }
   // Types digits on the keyboard, one a frame.
   void type(const std::vector<int>& digits) {
     for (int d : digits) {
@@ -125,10 +98,11 @@ TEST_F(Gate, ThePrivacyAndConsentAnswersOpenAgainOnlyThroughTheGate) {
   click("Prompts/Privacy Button");
   EXPECT_TRUE(live("Prompts/Parent Gate"));
   EXPECT_FALSE(live("Prompts/Privacy Panel"));
-  EXPECT_TRUE(net().bannerShown()) << "nothing changes before the gate is passed";
+  EXPECT_FALSE(net().bannerShown()) << "no banner over the gate";
   EXPECT_EQ(e().time().timeScale, 0);
   click("Prompts/Parent Gate/Card/Cancel");
   EXPECT_FALSE(live("Prompts/Privacy Panel"));
+  EXPECT_TRUE(net().bannerShown()) << "cancelled: the banner is back";
   EXPECT_EQ(e().time().timeScale, 1) << "time runs again";
   EXPECT_EQ(settings().all(), prefs);
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "ads_support.h"
-#include "platform/post_queue.h"
+#include "engine/post_queue.h"
 
 namespace fizz::test {
 namespace {
@@ -31,7 +31,7 @@ TEST_F(AdsTest, InterstitialUnitsRotateInTurnAfterEachClose) {
   }
 }
 
-TEST_F(AdsTest, EveryRequestKindCarriesTheKeywordAndTheConsentsNonPersonalisedFlag) {
+TEST_F(AdsTest, EveryRequestKindCarriesTheKeywordTheChildDirectedFlagsAndTheConsentsNonPersonalisedFlag) {
   struct Case {
     const char* why;
     bool stored;
@@ -58,9 +58,47 @@ TEST_F(AdsTest, EveryRequestKindCarriesTheKeywordAndTheConsentsNonPersonalisedFl
       if (c.npa) {
         EXPECT_EQ(reqs[0].request.extras.at("npa"), "1");
       }
+      // Made for children whatever the answer: so only general, non-personalised ads are served.
+      EXPECT_TRUE(reqs[0].request.tagForChildDirectedTreatment) << c.why << " " << adKindName(kind);
+      EXPECT_TRUE(reqs[0].request.tagForUnderAgeOfConsent) << c.why << " " << adKindName(kind);
+      EXPECT_EQ(reqs[0].request.maxAdContentRating, MaxAdContentRating::G) << c.why << " " << adKindName(kind);
+      ASSERT_TRUE(reqs[0].filled);
+      EXPECT_FALSE(reqs[0].served.personalised) << c.why << " " << adKindName(kind);
+      EXPECT_EQ(reqs[0].served.rating, MaxAdContentRating::G) << c.why << " " << adKindName(kind);
     }
     EXPECT_TRUE(net().mediationConsentSet());
     EXPECT_EQ(net().mediationConsent(), !c.npa) << c.why;
+  }
+}
+
+TEST(AdsStandIn, ServesPersonalisedCreativesOnlyToRequestsThatAllowThemAndOfTheRatingAsked) {
+  struct Case {
+    const char* why;
+    AdRequest request;
+    bool personalised;
+    MaxAdContentRating rating;
+  };
+  const Case cases[] = {
+      {"nothing asked", AdRequest::Builder().Build(), true, MaxAdContentRating::MA},
+      {"npa", AdRequest::Builder().AddExtra("npa", "1").Build(), false, MaxAdContentRating::MA},
+      {"child-directed", AdRequest::Builder().TagForChildDirectedTreatment(true).Build(), false,
+       MaxAdContentRating::MA},
+      {"under the age of consent", AdRequest::Builder().TagForUnderAgeOfConsent(true).Build(), false,
+       MaxAdContentRating::MA},
+      {"rated PG", AdRequest::Builder().SetMaxAdContentRating(MaxAdContentRating::PG).Build(), true,
+       MaxAdContentRating::PG},
+      {"the game's request",
+       AdRequest::Builder()
+           .TagForChildDirectedTreatment(true)
+           .TagForUnderAgeOfConsent(true)
+           .SetMaxAdContentRating(MaxAdContentRating::G)
+           .Build(),
+       false, MaxAdContentRating::G},
+  };
+  for (const Case& c : cases) {
+    const AdCreative served = creativeFor(c.request);
+    EXPECT_EQ(served.personalised, c.personalised) << c.why;
+    EXPECT_EQ(served.rating, c.rating) << c.why;
   }
 }
 
@@ -179,25 +217,24 @@ TEST_F(AdsTest, FailedLoadsRetryAfterDoublingWaitsUpTo64SecondsAndSuccessResetsT
   auto step = [&] { e().step(0.1f); };
   frames(1, 0.3f);  // initialized
   auto count = [&](AdKind k) { return static_cast<int>(requestsOf(k).size()); };
-  // Record both kinds over one run.
-  std::vector<float> atI, atR;
-  int seenI = count(AdKind::Interstitial), seenR = count(AdKind::Rewarded);
+  // Record the three kinds over one run.
+  const AdKind kinds[] = {AdKind::Interstitial, AdKind::Rewarded, AdKind::Banner};
+  std::vector<float> at[3];
+  int seen[3];
+  for (int k = 0; k < 3; ++k) seen[k] = count(kinds[k]);
   for (int i = 1; i <= 2600; ++i) {
     step();
-    if (count(AdKind::Interstitial) > seenI) {
-      seenI = count(AdKind::Interstitial);
-      atI.push_back(i / 10.0f);
-    }
-    if (count(AdKind::Rewarded) > seenR) {
-      seenR = count(AdKind::Rewarded);
-      atR.push_back(i / 10.0f);
-    }
+    for (int k = 0; k < 3; ++k)
+      if (count(kinds[k]) > seen[k]) {
+        seen[k] = count(kinds[k]);
+        at[k].push_back(static_cast<float>(i) / 10.0f);
+      }
   }
   const float expected[] = {4, 8, 16, 32, 64, 64, 64};  // after the first retry at 2 s
-  for (auto* at : {&atI, &atR}) {
-    ASSERT_GE(at->size(), 8u);
-    for (std::size_t i = 0; i + 1 < at->size() && i < 7; ++i)
-      EXPECT_NEAR((*at)[i + 1] - (*at)[i], expected[i], 0.25f) << "retry " << i + 2;
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_GE(at[k].size(), 8u) << adKindName(kinds[k]);
+    for (std::size_t i = 0; i + 1 < at[k].size() && i < 7; ++i)
+      EXPECT_NEAR(at[k][i + 1] - at[k][i], expected[i], 0.25f) << adKindName(kinds[k]) << " retry " << i + 2;
   }
   EXPECT_EQ(unitsOf(AdKind::Interstitial)[1], "unit-b");  // a failure moves on to the next unit
   EXPECT_EQ(unitsOf(AdKind::Interstitial)[2], "unit-a");

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ads_support.h"
-#include "platform/draw_list.h"
-#include "platform/overlay_layer.h"
-#include "platform/post_queue.h"
-#include "platform/ui.h"
-#include "platform/script.h"
+#include "engine/backend/draw_list.h"
+#include "engine/overlay_layer.h"
+#include "engine/post_queue.h"
+#include "engine/ui.h"
+#include "engine/script.h"
 
 namespace fizz::test {
 namespace {
@@ -95,11 +95,6 @@ TEST_F(AdsOverlay, AShownAdTakesEveryTouchAndIsDrawnOverEverything) {
   need("Prompts/Privacy Panel").setActive(true);
   initialized();
   facade().ShowInterstitial();
-  const Rect r = need("Prompts/Privacy Panel/Card/Okay").get<UiRect>()->canvasRect();
-  const Viewport vp = e().viewport();
-  const float s = vp.width / kCanvasWidth;
-  touch({vp.x + (r.x + r.w / 2) * s, vp.y + (r.y + r.h / 2) * s});
-  EXPECT_TRUE(need("Prompts/Privacy Panel").activeSelf()) << "the press went to the ad, not the button";
   frames(1);
   const DrawList& list = e().drawList();
   ASSERT_FALSE(list.items.empty());
@@ -113,6 +108,13 @@ TEST_F(AdsOverlay, AShownAdTakesEveryTouchAndIsDrawnOverEverything) {
     }
   }
   EXPECT_TRUE(closeLast) << "the close button is the front picture";
+
+  const Rect r = need("Prompts/Privacy Panel/Card/Okay").get<UiRect>()->canvasRect();
+  const Viewport vp = e().viewport();
+  const float s = vp.width / kCanvasWidth;
+  touch({vp.x + (r.x + r.w / 2) * s, vp.y + (r.y + r.h / 2) * s});
+  EXPECT_TRUE(need("Prompts/Privacy Panel").activeSelf()) << "the press went to the ad, not the button";
+  EXPECT_EQ(settings().getInt("PrivacyPanelShownOnce"), 0);
 }
 
 TEST_F(AdsOverlay, TheBackKeyBelongsToAShownAdAndClosesItOnceTheButtonWorks) {

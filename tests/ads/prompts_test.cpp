@@ -8,7 +8,7 @@
 #include "ads/PrivacyPolicy.h"
 #include "ads/RateUsScript.h"
 #include "ads_support.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 
 namespace fizz::test {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "counting_new.h"
-#include "platform/animation.h"
-#include "platform/particles.h"
-#include "platform/sequence.h"
-#include "platform/sound.h"
+#include "engine/animation.h"
+#include "engine/particles.h"
+#include "engine/sequence.h"
+#include "engine/sound.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "delivery/BottleDrag.h"
-#include "platform/collider.h"
-#include "platform/sprite.h"
+#include "engine/collider.h"
+#include "engine/sprite.h"
 #include "shell/Indicator.h"
 #include "shell/NextScene.h"
 #include "support/rack_fixture.h"

@@ -4,8 +4,8 @@
 // left by the back key and played again.
 #include "delivery/CameraFollow.h"
 #include "delivery/delivery_support.h"
-#include "platform/animation.h"
-#include "platform/sound.h"
+#include "engine/animation.h"
+#include "engine/sound.h"
 
 namespace fizz::test {
 namespace {

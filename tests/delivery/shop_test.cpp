@@ -8,7 +8,7 @@
 #include "delivery/Shelf2.h"
 #include "delivery/delivery_support.h"
 #include "filling/Cap1.h"
-#include "platform/animation.h"
+#include "engine/animation.h"
 
 namespace fizz::test {
 namespace {
@@ -63,15 +63,24 @@ TEST_F(ShopTest, TheLayoutStandsTheFirstSetAtTheFrontAndTheOthersFarLeft) {
   }
   EXPECT_FALSE(set(0).get<AnimationPlayer>()->enabled());
   EXPECT_TRUE(Cap1::triggerdisable);
-  expectHint({-0.88f, -0.21f}, -134.835f, {-0.7f, -0.21f});
+  // The shelf hint the layout points gives way at once to the bottle to carry.
+  expectUnderHint("Bottles/BottleSet1/Bottle");
   // The waiting sets stand far left of the front place, out of view.
   EXPECT_NEAR(world(set(1)).x, -14.3f, 1e-4);
   EXPECT_NEAR(world(set(2)).x, -25.77f, 1e-4);
 }
 
-TEST_F(ShopTest, TheHintTapsTheLowerShelfWhereTheBottlesGo) {
+TEST_F(ShopTest, TheHintShowsTheBottleToCarryThenTheShelfItGoesOn) {
   openShop();
-  expectUnderHint("Shelf1");
+  expectUnderHint("Bottles/BottleSet1/Bottle");
+  press(at(bottle(0, 0)));
+  frames(1);
+  expectHint({-0.88f, -0.21f}, -134.835f, {-0.7f, -0.21f}, "carried: the lower shelf's left end");
+  release();
+  frames(2);
+  EXPECT_FALSE(hintShown()) << "a moment's rest after letting go";
+  seconds(0.7f);
+  expectUnderHint("Bottles/BottleSet1/Bottle");  // let go anywhere else: back on the bottle
 }
 
 TEST_F(ShopTest, ACarriedBottleIsRaisedFollowsTheFingerAndGoesBackWhenLetGoElsewhere) {
@@ -255,6 +264,43 @@ TEST_F(ShopTest, AShelvedBottlesVisibleSpritesMoveToTheLayerNamedWith10) {
   EXPECT_GE(moved, 5) << "glass, shine, liquid, cap and the designs";
   EXPECT_LT(moved, static_cast<int>(before.size())) << "the other designs stay hidden on their layer";
   for (const std::string& l : logLines()) EXPECT_EQ(l.find("layer"), std::string::npos) << l;
+}
+
+TEST_F(ShopTest, ShelvingAgainOnALaterVisitSetsTheShelvedLayerOnce) {
+  std::vector<std::pair<Sprite*, std::string>> own;
+  for (Sprite* sp : spritesOf(rack(), true)) own.push_back({sp, sp->sortingLayer});
+  openShop();
+  shelve(0, 0, 1);
+  e().input().backKey();
+  frames(1);
+  openShop();
+  for (auto& [sp, layer] : own) EXPECT_EQ(sp->sortingLayer, layer) << sp->object().path() << " waits on its own layer";
+  shelve(0, 0, 1);
+  for (Sprite* sp : spritesOf(bottle(0, 0), false)) {
+    EXPECT_NE(sp->sortingLayer.find("10"), std::string::npos) << sp->object().path();
+    EXPECT_EQ(sp->sortingLayer.find("1010"), std::string::npos) << sp->object().path();
+    EXPECT_GE(SortingLayers::indexOf(sp->sortingLayer), 0) << sp->sortingLayer << " is a layer of the project";
+  }
+  for (const std::string& l : logLines()) EXPECT_EQ(l.find("layer"), std::string::npos) << l;
+}
+
+TEST_F(ShopTest, AStationReplayedAfterTheShopPutsTheRacksBottlesBackOnTheirLayers) {
+  std::vector<std::pair<Sprite*, std::string>> own;
+  for (Sprite* sp : spritesOf(rack(), true)) own.push_back({sp, sp->sortingLayer});
+  for (const char* station : {"bottleFilling", "Packing"}) {
+    SCOPED_TRACE(station);
+    openShop();
+    shelve(0, 0, 1);
+    shelve(0, 1, 1);
+    e().input().backKey();
+    frames(1);
+    ASSERT_EQ(e().sceneName(), "LevelSelection");
+    load(station);
+    frames(2);
+    for (auto& [sp, layer] : own) EXPECT_EQ(sp->sortingLayer, layer) << sp->object().path();
+    e().input().backKey();
+    frames(1);
+  }
 }
 
 TEST_F(ShopTest, ASecondVisitAttachesNewDragsToEveryBottle) {

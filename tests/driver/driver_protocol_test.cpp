@@ -10,8 +10,8 @@
 #include "automation/driver.h"
 #include "driver/json_match.h"
 #include "driver/toys.h"
-#include "platform/draw_list.h"
-#include "platform/sound.h"
+#include "engine/backend/draw_list.h"
+#include "engine/sound.h"
 
 namespace fizz::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "automation/driver.h"
 #include "automation/state_hash.h"
 #include "driver/toys.h"
-#include "platform/settings.h"
+#include "engine/settings.h"
 
 namespace fizz::test {
 namespace {

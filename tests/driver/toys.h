@@ -13,11 +13,11 @@
 
 #include "automation/driver.h"
 #include "game.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
 #include "shell/Indicator.h"
 #include "support/temp_dir.h"
 

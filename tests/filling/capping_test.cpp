@@ -1,7 +1,7 @@
 // Capping: the dispenser drops caps at half gravity, a cap that lands on a
 // bottle of "BottleSet1" caps it (and bottle 1 caps the two hidden sets),
 // a missed cap ends in the catcher, four capped bottles end the station,
-// and the flags outlive a visit.
+// and a new visit caps every bottle again.
 #include "filling/Cap1.h"
 #include "filling/Cap2.h"
 #include "filling/Cap3.h"
@@ -97,7 +97,7 @@ TEST_F(Capping, TheCapLockMakesTheBottlesIgnoreCaps) {
   EXPECT_EQ(count(soundLog(), "clink play"), 0);
 }
 
-TEST_F(Capping, ARevisitNeedsOnlyTheBottlesNotYetCounted) {
+TEST_F(Capping, ARevisitCapsEveryBottleAgainSoWhatIsShownIsWhatIsCounted) {
   capBottle(0);
   capBottle(2);
   e().input().backKey();
@@ -105,14 +105,30 @@ TEST_F(Capping, ARevisitNeedsOnlyTheBottlesNotYetCounted) {
   ASSERT_EQ(e().sceneName(), "LevelSelection");
   openStation();
   EXPECT_FALSE(cap(0, 0).activeSelf()) << "the layout hides the caps again";
+  for (int b = 0; b < 4; ++b) EXPECT_FALSE(flag(b)) << "and the flags go with them";
   fillAll();
   sounds();
   capBottle(1);
-  EXPECT_FALSE(need("Next Button").activeSelf());
   capBottle(3);
+  frames(1);
+  EXPECT_FALSE(need("Next Button").activeSelf()) << "two bottles still uncapped";
+  capBottle(0);
+  capBottle(2);
   frames(1);
   EXPECT_TRUE(need("Next Button").activeSelf());
   EXPECT_EQ(count(soundLog(), "success play"), 1);
+  for (int s = 0; s < 3; ++s)
+    for (int b = 0; b < 4; ++b) EXPECT_TRUE(cap(s, b).activeSelf()) << kSets[s] << "/" << kBottles[b] << " uncapped";
+}
+
+TEST_F(Capping, ACapLandingAfterTheEndSetsNothingForTheNextVisit) {
+  for (int b = 0; b < 4; ++b) capBottle(b);
+  frames(1);
+  ASSERT_TRUE(need("Next Button").activeSelf());
+  tap(kDispenser);  // one more cap, onto a capped bottle
+  seconds(1.2f);
+  for (int b = 0; b < 4; ++b) EXPECT_FALSE(flag(b)) << kBottles[b];
+  EXPECT_EQ(count(soundLog(), "success play"), 1) << "the station ends once";
 }
 
 TEST_F(Capping, TheCompletionButtonUnlocksPackingThroughTheLoadingScreen) {

@@ -124,10 +124,11 @@ TEST_F(FillingMachineTest, ThePressChainDownPourUpMoveOn) {
   EXPECT_EQ(count(soundLog(), "bottle_fill stop"), 1);
   seconds(1.0f);
   EXPECT_NEAR(head.transform().position().y, 2.28f, 1e-4);
-  EXPECT_TRUE(Indicator::last.pointed) << "points the hint as the rack moves on";
+  EXPECT_FALSE(Indicator::last.pointed) << "no hint while the rack moves on";
   EXPECT_FALSE(collider.enabled()) << "until the move has ended";
   seconds(1.0f);
   EXPECT_TRUE(collider.enabled());
+  EXPECT_TRUE(Indicator::last.pointed) << "the hint comes as the head opens";
   EXPECT_NEAR(rack().transform().position().x, 3.04f, 1e-4);
   EXPECT_NEAR(need("Table Lines").transform().position().x, 3.04f, 1e-4);
   EXPECT_NEAR(set(1).transform().position().x, -0.25f, 1e-4) << "the next set stands under the head";

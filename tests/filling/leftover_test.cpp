@@ -1,7 +1,7 @@
 // Leaving "bottleFilling" at any step with the back key and coming back
 // never leaves it stuck: the layout puts the kept rack back, the machine's
-// working state belongs to the scene, and the cap flags carried over on
-// purpose only shorten the capping.
+// working state belongs to the scene, the cap flags are put back with the
+// caps, and a replay left half-way gives back the finished bottles.
 #include "automation/bot.h"
 #include "automation/recorder.h"
 #include "filling/Cap1.h"
@@ -64,6 +64,29 @@ TEST_F(FillingLeftovers, LeavingAtAnyStepAndComingBackStillEndsTheStation) {
     for (int n = 1; n <= 12; ++n) EXPECT_NEAR(liquid(3, n).size.y, 2.576f, 1e-4) << "cola bottle " << n;
     e().resetProcess();
   }
+}
+
+TEST_F(FillingLeftovers, AReplayLeftHalfWayPutsTheFinishedBottlesBack) {
+  VanillaSelect::vanilaSelected = true;
+  keepRack();
+  std::string why;
+  ASSERT_TRUE(playToTheEnd(why)) << why;
+  auto finished = [&](const char* when) {
+    for (int s = 0; s < 3; ++s)
+      for (int b = 0; b < 4; ++b) EXPECT_TRUE(cap(s, b).activeSelf()) << when << ": " << kSets[s] << "/" << kBottles[b];
+    for (int n = 1; n <= 12; ++n) EXPECT_NEAR(liquid(3, n).size.y, 2.576f, 1e-4) << when << ": cola bottle " << n;
+  };
+  finished("the first visit");
+  openStation();  // the replay empties and uncaps the rack to fill it again
+  frames(2);
+  ASSERT_FALSE(cap(0, 0).activeSelf());
+  ASSERT_NEAR(liquid(3, 1).size.y, 0, 1e-4);
+  tapHint("Filler Head");
+  seconds(2.0f);  // left in the first pour
+  e().input().backKey();
+  frames(2);
+  ASSERT_EQ(e().sceneName(), "LevelSelection");
+  finished("after the replay was left");
 }
 
 TEST_F(FillingLeftovers, TheCapLockOfTheShopIsClearedOnEntry) {

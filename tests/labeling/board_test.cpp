@@ -5,7 +5,7 @@
 
 #include "labeling/LabelPiece.h"
 #include "labeling/labeling_support.h"
-#include "platform/sprite.h"
+#include "engine/sprite.h"
 
 namespace fizz::test {
 namespace {

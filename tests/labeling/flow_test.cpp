@@ -1,7 +1,7 @@
 // The Labeling station in the game's flow: its completion button keeps the
-// decorated rack and opens "bottleFilling"; a new visit replaces the kept
-// rack with the scene's fresh one; leaving half-way never leaves the next
-// visit stuck.
+// decorated rack and opens "bottleFilling"; a new visit hides the kept rack
+// and only its completion replaces it; leaving half-way never leaves the
+// next visit, or a later station, stuck.
 #include "labeling/labeling_support.h"
 #include "shell/NextScene.h"
 #include "shell/states.h"
@@ -36,18 +36,41 @@ TEST_F(LabelingFlow, CompletingKeepsTheDecoratedRackAndOpensBottleFilling) {
   EXPECT_NEAR(rack->transform().position().x, 9.12f, 1e-4);
 }
 
-TEST_F(LabelingFlow, ReplayingDestroysTheKeptRackAndCompletingKeepsTheNewOne) {
+TEST_F(LabelingFlow, ReplayingHidesTheKeptRackAndOnlyCompletingReplacesIt) {
   playAndComplete();
   seconds(0.2f);
   Handle<SceneObject> first = NextScene::bottlesDuplicate;
   ASSERT_TRUE(first);
-  playAndComplete();  // loads "Labeling" again
-  EXPECT_TRUE(first == nullptr) << "the old rack was destroyed at the start";
+  openStation();
+  ASSERT_TRUE(first) << "kept while the new visit runs";
+  EXPECT_FALSE(first->activeSelf()) << "hidden behind the scene's fresh rack";
+  EXPECT_NE(e().find("Bottles"), first.get()) << "the visible rack is the scene's";
+  playAndComplete();  // loads "Labeling" again and completes it
+  EXPECT_TRUE(first == nullptr) << "the old rack goes once the new one is kept";
   ASSERT_TRUE(NextScene::bottlesDuplicate);
   EXPECT_EQ(NextScene::bottlesDuplicate.get(), find("Bottles"));
   int racks = 0;
   for (auto& root : e().roots()) racks += root->name() == "Bottles";
   EXPECT_EQ(racks, 1);
+}
+
+TEST_F(LabelingFlow, AReplayLeftHalfWayKeepsTheFinishedRackForTheNextStation) {
+  playAndComplete();
+  seconds(0.2f);
+  Handle<SceneObject> kept = NextScene::bottlesDuplicate;
+  ASSERT_TRUE(kept);
+  openStation();
+  openBoard();
+  design(4, 4, 4);
+  e().input().backKey();
+  frames(2);
+  ASSERT_EQ(e().sceneName(), "LevelSelection");
+  ASSERT_TRUE(kept) << "leaving keeps the finished bottles";
+  EXPECT_EQ(NextScene::bottlesDuplicate.get(), kept.get());
+  load("bottleFilling");
+  frames(2);
+  EXPECT_EQ(find("Bottles"), kept.get()) << "the filling station lays out the finished rack";
+  EXPECT_EQ(shownOn(2, 4), "Sticker 1 Label 2 Fruit 3 ") << "with the designs of the finished visit";
 }
 
 TEST_F(LabelingFlow, LeavingAtAnyStepAndComingBackStartsAfresh) {

@@ -10,9 +10,9 @@
 #include "filling/Cap2.h"
 #include "filling/Cap3.h"
 #include "filling/Cap4.h"
-#include "platform/animation.h"
-#include "platform/collider.h"
-#include "platform/sprite.h"
+#include "engine/animation.h"
+#include "engine/collider.h"
+#include "engine/sprite.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

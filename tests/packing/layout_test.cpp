@@ -2,7 +2,7 @@
 // boxes stand when the station starts, and what is switched off.
 #include "packing/GetBottles.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 #include "shell/Indicator.h"
 
 namespace fizz::test {

@@ -1,8 +1,8 @@
 // A visit left half-way: whatever step the player leaves "Packing" at (back
 // key), the next visit plays through to the completion button. The three
-// set drags' flags are cleared when the station starts (`Drag` never clears
-// its own); the load and door counts carry over as the station's story has
-// it, so the doors arm after fewer new loads.
+// set drags' flags, the load count and the door count are cleared when the
+// station starts: the doors arm only with all three sets in the truck and
+// the station ends only with both doors shut, whatever an earlier visit did.
 #include "packing/Dra.h"
 #include "packing/Drag.h"
 #include "packing/MachineMiniGame.h"
@@ -10,7 +10,7 @@
 #include "packing/front.h"
 #include "packing/leftovers.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 #include "shell/states.h"
 
 namespace fizz::test {
@@ -29,23 +29,26 @@ class PackingLeftover : public PackingTest {
   void playToEnd() {
     repair();
     pack();
-    for (int s = 0; s < 3 && !hintShown(); ++s) {
+    auto doorsPointed = [&] { return hintShown() && Indicator::last.start == packing::kOnDoors.start; };
+    for (int s = 0; s < 3; ++s) {
+      EXPECT_FALSE(colliderOn(std::string(kCar) + "/Front Door")) << "armed with " << s << " sets loaded";
       loadSet(s);
       frames(1);
     }
-    ASSERT_TRUE(hintShown()) << "the doors armed";
+    ASSERT_TRUE(doorsPointed()) << "the doors armed";
     expectHint(packing::kOnDoors);
-    for (int t = 0; t < 2 && !need("Next Button").activeSelf(); ++t) {
-      tap(hintTap());
-      frames(1);
-    }
+    tap(hintTap());
+    frames(1);
+    EXPECT_FALSE(need("Next Button").activeSelf()) << "ended with one door open";
+    tap(hintTap());
+    frames(1);
     ASSERT_TRUE(need("Next Button").activeSelf());
     tap(pos("Next Button"));
     EXPECT_TRUE(states::delivery1);
   }
 };
 
-TEST_F(PackingLeftover, AVisitLeftAfterLoadingASetStillEndsAndCountsOnFromItsLoads) {
+TEST_F(PackingLeftover, AVisitLeftAfterLoadingASetNeedsAllThreeSetsAgain) {
   openStation();
   repair();
   pack();
@@ -56,20 +59,9 @@ TEST_F(PackingLeftover, AVisitLeftAfterLoadingASetStillEndsAndCountsOnFromItsLoa
   leave();
   openStation();
   EXPECT_FALSE(Drag::stop || Dra::stop || drag2::stop) << "cleared when the station starts";
-  EXPECT_EQ(Drag::counter, 1) << "the count carries over";
+  EXPECT_EQ(Drag::counter, 0) << "the loads of the visit left count for nothing";
   EXPECT_TRUE(MachineMiniGame::screwTightened) << "the repair gate stays";
-  repair();
-  pack();
-  loadSet(0);  // the set loaded before can be dragged again
-  loadSet(1);
-  frames(1);
-  expectHint(packing::kOnDoors, "two new loads after one carried over");
-  tap(hintTap());
-  tap(hintTap());
-  frames(1);
-  ASSERT_TRUE(need("Next Button").activeSelf());
-  tap(pos("Next Button"));
-  EXPECT_EQ(orders(0).size(), 0u) << "hidden";
+  playToEnd();
   need(kSets[0]).setActive(true);
   EXPECT_EQ(orders(0), own) << "the first set's own orders, though loaded twice";
 }

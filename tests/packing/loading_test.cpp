@@ -7,7 +7,7 @@
 #include "packing/drag2.h"
 #include "packing/front.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 #include "shell/LoadingScene.h"
 #include "shell/states.h"
 
@@ -68,7 +68,7 @@ TEST_F(PackingLoading, SetTouchingTheTruckStopsFollowingAndSlidesToItsPlaceTwent
 TEST_F(PackingLoading, ThirdSetArmsBothDoorsAndPointsAtThemOnce) {
   loadSet(0);
   loadSet(2);
-  EXPECT_FALSE(hintShown());
+  expectUnderHint(kSets[1]);  // the set still to load
   expectCollider(kFront, false, "not before the third set");
   ASSERT_TRUE(carrySetIntoTruck(1));
   release();

@@ -12,9 +12,9 @@
 #include "packing/DragScrew.h"
 #include "packing/drag2.h"
 #include "packing/hints.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/sprite.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
 #include "shell/NextScene.h"
 #include "support/rack_fixture.h"
 

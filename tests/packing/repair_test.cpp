@@ -1,9 +1,11 @@
 // The machine's repair: the panel, the screwdriver, both screws in either
 // order and the closing that opens the packing handle.
+#include <cmath>
+
 #include "packing/MachineMiniGame.h"
 #include "packing/Screw1.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 
 namespace fizz::test {
 namespace {
@@ -62,6 +64,24 @@ TEST_F(PackingRepair, ScrewdriverLetGoOffTheScrewsGoesBackToItsPlace) {
   EXPECT_NEAR(screwdriver().y, home.y, 1e-4);
   expectHint(packing::kOnScrewdriver);
   EXPECT_TRUE(DragScrew::stop);
+}
+
+TEST_F(PackingRepair, APressDuringThePanelsSlideDoesNotMoveTheRestPlace) {
+  tapHint("Packing Machine");
+  seconds(0.4f);  // the panel is still sliding in
+  const Vec2 onTheWay = screwdriver();
+  press(onTheWay);
+  release();
+  seconds(0.8f);
+  const Vec2 home = screwdriver();
+  EXPECT_GT(std::abs(home.x - onTheWay.x) + std::abs(home.y - onTheWay.y), 0.05f) << "the panel moved on";
+  const Vec2 at = hintTap();
+  press(at);
+  dragWithoutRelease(at, {3.6f, 2.0f}, 10);
+  release();
+  EXPECT_NEAR(screwdriver().x, home.x, 1e-4) << "back at the rest place the scene gives it";
+  EXPECT_NEAR(screwdriver().y, home.y, 1e-4);
+  expectUnderHint(kScrewdriver);
 }
 
 TEST_F(PackingRepair, FirstScrewTakesTheScrewdriverTurnsItForThreeSecondsAndHandsItBack) {

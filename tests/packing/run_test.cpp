@@ -2,7 +2,7 @@
 #include "packing/HandleOn.h"
 #include "packing/MachineMiniGame.h"
 #include "packing/packing_support.h"
-#include "platform/collider.h"
+#include "engine/collider.h"
 
 namespace fizz::test {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(PackingRun, AfterTheThirdCycleTheRackJumpsTheCameraPansAndTheTruckArrives
   for (const char* tire : {"/Tire", "/Tire (1)"})
     EXPECT_FALSE(need(std::string(kCar) + tire).get<AnimationPlayer>()->enabled()) << tire;
   for (int s = 0; s < 3; ++s) expectCollider(kSets[s], true, "ready for the truck");
-  EXPECT_FALSE(hintShown()) << "the loading has no hint";
+  expectUnderHint(kSets[0]);  // the loading starts with the first set
 }
 
 class PackingHandle : public PackingTest {};
@@ -119,6 +119,28 @@ TEST_F(PackingHandle, ALaterVisitFindsTheRepairGateSetAndAnOpenHandlePullsAtOnce
   tap(pos(kHandle));
   seconds(2.47f);
   EXPECT_NEAR(pos("Packing Arm").y, HandleOn::kArmDown, 2e-3) << "the first cycle runs";
+}
+
+}  // namespace
+}  // namespace fizz::test
+
+namespace fizz::test {
+namespace {
+
+// Something to poke during a packing run: the fans and the machine tick,
+// and the run keeps its timing (the next pull after 13 s).
+TEST_F(PackingRun, DuringARunTheFansAndTheMachineAnswerAndTheRunKeepsItsTime) {
+  tapHint(kHandle);
+  seconds(2.0f);
+  sounds();
+  tap(pos("Packing Machine/Fan 1"));
+  EXPECT_TRUE(has(soundLog(), "tick once")) << "the fan ticks";
+  seconds(0.5f);
+  sounds();
+  tap({-1.1f, 0.6f});  // the housing under the fans, clear of the arm
+  EXPECT_TRUE(has(soundLog(), "tick once")) << "the machine ticks";
+  seconds(13.2f - 2.0f - 0.5f - 4.0f / 60);
+  expectHint(packing::kOnHandle, "the next pull comes on time");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "automation/bot.h"
 #include "packing/packing_support.h"
-#include "platform/sprite.h"
+#include "engine/sprite.h"
 
 namespace fizz::test {
 namespace {

@@ -1,7 +1,7 @@
 // Animation clips and the player: sampling, the exact end of a clamped clip,
 // looping, enable/disable and re-activation, tracks on children, art and
 // active tracks, copies, and reading clips from scene files and clip files.
-#include "platform/animation.h"
+#include "engine/animation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/sprite.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "engine/sprite.h"
 
 namespace fizz {
 namespace {

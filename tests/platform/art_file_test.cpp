@@ -1,13 +1,13 @@
 // Art files before any renderer: the natural size read as the rasteriser
 // reads it, and art that is missing or past the caps reported at scene load
 // with the object that wants it (so also with no renderer, in driver mode).
-#include "platform/art_file.h"
+#include "engine/art_file.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
 #include "support/temp_dir.h"
 
 namespace fizz::test {

@@ -2,21 +2,21 @@
 // is one the scene loader reads, a value written from a component reads
 // back the same, a key it does not list is refused, and a component loaded
 // from a file is described as its own type.
-#include "platform/component_types.h"
+#include "engine/component_types.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/particles.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
 
 namespace fizz::test {
 namespace {

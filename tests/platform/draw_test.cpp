@@ -4,12 +4,12 @@
 
 #include <sstream>
 
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz::test {
 namespace {

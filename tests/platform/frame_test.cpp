@@ -2,8 +2,8 @@
 // seeded generator, through the public engine API.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "support/probe.h"
 
 namespace fizz::test {

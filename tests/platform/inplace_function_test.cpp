@@ -1,7 +1,7 @@
 // InplaceFunction: a callable kept in place is called, moved and destroyed
 // exactly once each way; an empty one (also from an empty std::function or
 // a null pointer) says so and throws when called.
-#include "platform/inplace_function.h"
+#include "engine/inplace_function.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // platform/input.h states it.
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 #include "support/probe.h"
 
 namespace fizz::test {

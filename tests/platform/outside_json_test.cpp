@@ -12,12 +12,12 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/animation.h"
-#include "platform/engine.h"
-#include "platform/json_input.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/settings.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/backend/json_input.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "engine/settings.h"
 #include "support/temp_dir.h"
 
 namespace fizz::test {

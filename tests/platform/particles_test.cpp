@@ -1,13 +1,13 @@
 // Particle effects: emission only while live, determinism from the seed,
 // start colour applying to new particles, motion in world space, bursts,
 // the particle cap and a steady effect that allocates nothing.
-#include "platform/particles.h"
+#include "engine/particles.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
 
 namespace fizz {
 namespace {

@@ -5,22 +5,22 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/ring.h"
+#include "engine/log.h"
+#include "engine/ring.h"
 
 namespace fizz::test {
 namespace {
 
 TEST(RingTest, KeepsTheLatestInOrderAndCountsTheDropped) {
   Ring<std::string> r(3);
-  for (const char* s : {"a", "b", "c", "d", "e"}) r.push() = s;
+  for (const char* s : {"a", "b", "c", "d", "e"}) r.push() = std::string(s);
   EXPECT_EQ(r.copy(), (std::vector<std::string>{"c", "d", "e"}));
   EXPECT_EQ(r.dropped(), 2u);
   EXPECT_EQ(r.written(), 5u);
   r.clear();
   EXPECT_EQ(r.size(), 0u);
   EXPECT_EQ(r.dropped(), 0u);
-  r.push() = "f";
+  r.push() = std::string("f");
   EXPECT_EQ(r.copy(), (std::vector<std::string>{"f"})) << "a reused place holds only the new entry";
 }
 

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_file.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/backend/scene_file.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 #include "support/probe.h"
 #include "support/temp_dir.h"
 
@@ -190,6 +190,41 @@ TEST_F(SceneTest, LoadHappensAtTheEndOfTheFrameAndAsyncOneFrameLater) {
   EXPECT_EQ(engine->sceneName(), "Two");
   engine->step(0.016f);
   EXPECT_EQ(engine->sceneName(), "Main Menu");
+}
+
+TEST_F(SceneTest, TwoRequestsOfOneFrameLoadAsTheirTimesSay) {
+  // "Two" by the list, then the menu's file under a name of its own; the
+  // latest request due at an end of frame wins, a load now happens at once.
+  using W = SceneRequest::When;
+  struct Case {
+    W first, second;
+    const char* atOnce;      // the scene right after both requests
+    const char* afterOne;    // after the frame they were made in
+    const char* afterTwo;    // after the next frame
+  } cases[] = {
+      {W::EndOfFrame, W::EndOfFrame, "Main Menu", "Again", "Again"},
+      {W::EndOfNextFrame, W::EndOfNextFrame, "Main Menu", "Main Menu", "Again"},
+      {W::EndOfFrame, W::EndOfNextFrame, "Main Menu", "Two", "Again"},
+      {W::EndOfNextFrame, W::EndOfFrame, "Main Menu", "Again", "Two"},
+      {W::Now, W::Now, "Again", "Again", "Again"},
+      {W::Now, W::EndOfFrame, "Two", "Again", "Again"},
+      {W::EndOfFrame, W::Now, "Again", "Two", "Two"},
+      {W::Now, W::EndOfNextFrame, "Two", "Two", "Again"},
+      {W::EndOfNextFrame, W::Now, "Again", "Again", "Two"},
+  };
+  const std::string menuFile = dir.str() + "/scenes/menu.json";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine->loadSceneNow("Main Menu"));
+    engine->step(0.016f);
+    const int row = static_cast<int>(&c - cases);
+    ASSERT_TRUE(engine->load({"Two", {}, c.first})) << row;
+    ASSERT_TRUE(engine->load({"Again", menuFile, c.second})) << row;
+    EXPECT_EQ(engine->sceneName(), c.atOnce) << "row " << row;
+    engine->step(0.016f);
+    EXPECT_EQ(engine->sceneName(), c.afterOne) << "row " << row;
+    engine->step(0.016f);
+    EXPECT_EQ(engine->sceneName(), c.afterTwo) << "row " << row;
+  }
 }
 
 TEST_F(SceneTest, MarkedRootsSurviveLoadsAndOthersDoNot) {

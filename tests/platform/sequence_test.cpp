@@ -1,7 +1,7 @@
 // Sequences: steps in order, a step waiting for the tween it names while
 // others run beside it, actions running straight on, waits, and the story
 // ending with its owner (object or component) or with the waited tween.
-#include "platform/sequence.h"
+#include "engine/sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "support/probe.h"
 
 namespace fizz::test {

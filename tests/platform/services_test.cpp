@@ -1,6 +1,6 @@
 // Platform services: which links may be opened, how the desktop hands a link
 // to the opener (one argv entry, no shell), and the recording stand-in.
-#include "platform/services.h"
+#include "engine/services.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/log.h"
+#include "engine/log.h"
 #include "support/temp_dir.h"
 
 namespace fizz {

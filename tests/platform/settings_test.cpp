@@ -1,6 +1,6 @@
 // Persistent settings: values and their persistence, damaged files set aside,
 // folders that cannot be written, and saves killed at random moments.
-#include "platform/settings.h"
+#include "engine/settings.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,8 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app_identity.h"
-#include "platform/log.h"
+#include "engine/app_identity.h"
+#include "engine/log.h"
 #include "support/temp_dir.h"
 
 namespace fizz {

@@ -3,8 +3,8 @@
 // go away stopping.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/sound.h"
+#include "engine/engine.h"
+#include "engine/sound.h"
 
 namespace fizz::test {
 namespace {

@@ -2,10 +2,10 @@
 // on, destroying inside a handler, falling bodies and refused shapes.
 #include <gtest/gtest.h>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "motion/physics.h"
 #include "support/probe.h"
 
 namespace fizz::test {

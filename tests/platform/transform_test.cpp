@@ -2,7 +2,7 @@
 // z, x, y and read back in [0, 360), and the right axis.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fizz::test {
 namespace {

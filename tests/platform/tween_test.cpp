@@ -3,7 +3,7 @@
 // dies with its target, callbacks run in creation order, tweens made in a
 // callback wait for the next frame). Most cases step a TweenEngine of their
 // own over objects of an Engine; the frame-level ones use the engine's.
-#include "platform/tween.h"
+#include "engine/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/random.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace fizz::test {
 namespace {
@@ -111,6 +111,41 @@ TEST(Easing, CurvesWithoutOvershootStayWithinZeroAndOne) {
       EXPECT_LE(v, 1.0f + 1e-6f) << n << " at " << i;
     }
   }
+}
+
+// Between the ends: every two-sided curve is point-symmetric about its middle,
+// every one-sided pair mirrors, and the plain two-sided curves are their
+// in-curve at double speed, halved (so a changed term shows at 0.1 or 0.3).
+struct EaseFamily {
+  const char* name;
+  Ease in, out, inOut;
+  bool mirrors;     // out(t) = 1 - in(1 - t) (Elastic's phase differs)
+  bool halvesIn;    // inOut(t) = in(2t) / 2 below the middle (Back and Elastic use their own constants)
+};
+const EaseFamily kFamilies[] = {
+    {"Quad", Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, true, true},
+    {"Cubic", Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, true, true},
+    {"Sine", Ease::InSine, Ease::OutSine, Ease::InOutSine, true, true},
+    {"Back", Ease::InBack, Ease::OutBack, Ease::InOutBack, true, false},
+    {"Elastic", Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, false, false},
+    {"Bounce", Ease::InBounce, Ease::OutBounce, Ease::InOutBounce, true, true},
+};
+
+TEST(Easing, CurvesHoldTheirShapeAtInteriorPoints) {
+  for (const EaseFamily& f : kFamilies) {
+    for (float t : {0.05f, 0.1f, 0.2f, 0.3f, 0.4f, 0.45f}) {
+      EXPECT_NEAR(applyEase(f.inOut, 1.0f - t), 1.0f - applyEase(f.inOut, t), 1e-5f) << f.name << " at " << t;
+      if (f.mirrors) {
+        EXPECT_NEAR(applyEase(f.out, t), 1.0f - applyEase(f.in, 1.0f - t), 1e-5f) << f.name << " at " << t;
+      }
+      if (f.halvesIn) {
+        EXPECT_NEAR(applyEase(f.inOut, t), applyEase(f.in, 2.0f * t) / 2.0f, 1e-5f) << f.name << " at " << t;
+      }
+    }
+  }
+  // Two known interior values of the cubic pair.
+  EXPECT_NEAR(applyEase(Ease::InOutCubic, 0.25f), 0.0625f, 1e-6f);
+  EXPECT_NEAR(applyEase(Ease::InOutCubic, 0.75f), 0.9375f, 1e-6f);
 }
 
 TEST(Easing, UnknownNamesAreRefused) {

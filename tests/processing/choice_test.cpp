@@ -1,6 +1,6 @@
 // The station's start, the four flavour choices and the mini-game button.
-#include "platform/animation.h"
-#include "platform/engine.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
 #include "processing/AppleSelected.h"
 #include "processing/Checks.h"
 #include "processing/Counter.h"

@@ -156,14 +156,14 @@ TEST_F(ProcessingCola, CounterClearsTheFillFlagEveryFrameWhileTheCopyLives) {
   EXPECT_FALSE(CounterForCola::fillColor);
 }
 
-TEST_F(ProcessingCola, IngredientCountOfAVisitLeftHalfWayCarriesIntoTheNext) {
+TEST_F(ProcessingCola, IngredientCountOfAVisitLeftHalfWayIsPutBackAtTheNext) {
   carryToBowl("Citrus");
   release();
   seconds(1.1f);
   ASSERT_EQ(CounterForCola::count, 1);
   openStation();
   chooseAndOpen("vanilla");
-  EXPECT_EQ(CounterForCola::count, 1) << "not cleared when a copy is made";
+  EXPECT_EQ(CounterForCola::count, 0) << "every ingredient of the new game counts";
 }
 
 }  // namespace

@@ -82,14 +82,13 @@ TEST_F(ProcessingColourBar, ColaFlagStaysSetAndKeepsClearingTheFruitFlag) {
   EXPECT_NEAR(bar().size.y, 1.23f, 1e-4) << "never past about 1.23";
 }
 
-TEST_F(ProcessingColourBar, ColaFlagOfAnEarlierVisitFillsAFruitBarAtTheButton) {
+TEST_F(ProcessingColourBar, ColaFlagOfAnEarlierVisitDoesNotFillAFruitBar) {
   CounterForCola::fillColor = true;  // left by an earlier cola visit
   openStation();
+  EXPECT_FALSE(CounterForCola::fillColor) << "put back when the station starts";
   chooseAndOpen("Apple");
-  // The button emptied the bar 1.1 s ago; it has refilled since, in red,
-  // while the fruit game has not even started.
-  EXPECT_NEAR(bar().size.y, 1.23f, 1e-4);
-  EXPECT_EQ(bar().color, (Color{1, 0, 0, 1}));
+  seconds(1.0f);
+  EXPECT_NEAR(bar().size.y, 0, 1e-4) << "no fruit juiced yet";
   EXPECT_EQ(CreateFlavor::count, 0);
 }
 

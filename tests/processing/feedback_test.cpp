@@ -155,3 +155,46 @@ TEST_F(ProcessingFeedback, TheFruitGlassShowsNoDrinkBeforeThePour) {
 
 }  // namespace
 }  // namespace fizz::test
+
+namespace fizz::test {
+namespace {
+
+// Out of turn (before the flavour), a press on the station's machines
+// reaches no collider: each still ticks, the buttons and the mixer pulse and
+// end at their own size; a press on the bare wall stays quiet.
+TEST_F(ProcessingFeedback, ATouchOutOfTurnTicksAndThePulsedOnesEndAtTheirSize) {
+  struct Case {
+    const char* object;
+    Vec2 at;  // on its picture
+    bool pulses;
+  };
+  const Case cases[] = {
+      {"Mixer", {0.04f, 1.1f}, true},
+      {"Control/Fire", {-2.91f, -2.42f}, true},
+      {"Control/Cold", {-3.71f, -2.42f}, true},
+      {"Water/Water Tank Wheel", {2.16f, -1.0f}, false},
+      {"Water/Water Pipe/Wheel", {0.95f, 0.37f}, false},
+      {"Sugar", {-3.81f, -0.28f}, false},
+      {"Lever Mount/Handle", {-2.27f, -2.42f}, false},
+  };
+  openStation();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    ASSERT_EQ(under(c.at), nullptr) << "its collider is off before the flavour";
+    const Vec3 size = need(c.object).transform().localScale();
+    played();
+    tap(c.at);
+    EXPECT_TRUE(heard(played(), "tick"));
+    if (c.pulses) {
+      EXPECT_NE(need(c.object).transform().localScale().x, size.x) << "it pulses";
+    }
+    seconds(0.5f);
+    EXPECT_NEAR(need(c.object).transform().localScale().x, size.x, 1e-4) << "and ends at its size";
+  }
+  played();
+  tap({-1.6f, 2.4f});
+  EXPECT_FALSE(heard(played(), "tick")) << "the wall behind";
+}
+
+}  // namespace
+}  // namespace fizz::test

@@ -207,21 +207,25 @@ TEST_F(ProcessingFruit, PourFillsTheDrinkThenPansBackAndEndsTheCopy) {
   EXPECT_EQ(CreateFlavor::dup, nullptr);
 }
 
-TEST_F(ProcessingFruit, FruitCountOfAVisitLeftHalfWayCarriesIntoTheNext) {
+TEST_F(ProcessingFruit, FruitCountOfAVisitLeftHalfWayIsPutBackAtTheNext) {
   dragOntoJuicer(1);
   release();
   seconds(1.1f);
   ASSERT_EQ(Counter::count, 1);
   openStation();  // the station again, without a new process
-  EXPECT_EQ(Counter::count, 1) << "not cleared when a copy is made";
+  EXPECT_EQ(Counter::count, 0) << "put back when the station starts";
   chooseAndOpen("Apple");
   copy = copyPath();
   dragOntoJuicer(1);
   release();
   seconds(1.2f);
-  EXPECT_EQ(Counter::count, 0) << "one fruit completes the count of two";
+  EXPECT_EQ(Counter::count, 1) << "one fruit of two";
+  EXPECT_FALSE(colliderOn(copy + "/Handle")) << "the handle waits for the second fruit";
+  dragOntoJuicer(2);
+  release();
+  seconds(1.2f);
+  EXPECT_EQ(Counter::count, 0);
   EXPECT_TRUE(colliderOn(copy + "/Handle"));
-  EXPECT_NE(find(fruit(2)), nullptr) << "the other fruit is still there";
 }
 
 }  // namespace

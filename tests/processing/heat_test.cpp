@@ -1,6 +1,6 @@
 // Heating and cooling: "Fire", the lever, "Cold", the freezing glass and
 // the completion button.
-#include "platform/animation.h"
+#include "engine/animation.h"
 #include "processing/ColdControl.h"
 #include "processing/FireControl.h"
 #include "processing/FreezeGlass.h"
@@ -94,10 +94,11 @@ TEST_F(ProcessingHeat, ColdPressPutsTheFlamesOutAndPushesTheLeverBack) {
   EXPECT_TRUE(ColdControl::coldClicked);
   EXPECT_FALSE(colliderOn("Control/Cold"));
   EXPECT_TRUE(colliderOn(kLever));
-  expectHint({-2.27f, -2.45f}, 0, {-2.27f, -2.4f});
+  EXPECT_FALSE(Indicator::last.pointed) << "no hint while the lever travels back";
   seconds(1.05f);
   EXPECT_NEAR(leverLocal().x, HandleControl::kOff.x, 1e-4);
   EXPECT_NEAR(leverLocal().y, HandleControl::kOff.y, 1e-4);
+  expectHint({-2.27f, -2.45f}, 0, {-2.27f, -2.4f});
   expectUnderHint(kLever);
 }
 

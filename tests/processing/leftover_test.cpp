@@ -1,6 +1,6 @@
-// A visit left half-way: class-level progress that would block the next
-// visit for good is cleared when the station starts; the counts the
-// mini-games carry over on purpose are kept.
+// A visit left half-way: class-level progress, the mini-game counts and the
+// colour bar's fill flags are cleared when the station starts, so nothing
+// an earlier visit did blocks or shortens the next.
 #include "processing/ColaItemsDrag.h"
 #include "processing/Counter.h"
 #include "processing/CounterForCola.h"
@@ -84,14 +84,16 @@ TEST_F(ProcessingLeftover, FillLeftRunningDoesNotResumeInTheNextVisit) {
   EXPECT_EQ(fill, 132) << "a whole fill from empty";
 }
 
-TEST_F(ProcessingLeftover, CarriedOverCountsAndTheColaFillFlagAreKept) {
+TEST_F(ProcessingLeftover, TheMiniGameCountsAndTheFillFlagsArePutBack) {
   Counter::count = 1;
+  Counter::fillColor = true;
   CounterForCola::count = 3;
   CounterForCola::fillColor = true;
   openStation();
-  EXPECT_EQ(Counter::count, 1);
-  EXPECT_EQ(CounterForCola::count, 3);
-  EXPECT_TRUE(CounterForCola::fillColor);
+  EXPECT_EQ(Counter::count, 0);
+  EXPECT_FALSE(Counter::fillColor);
+  EXPECT_EQ(CounterForCola::count, 0);
+  EXPECT_FALSE(CounterForCola::fillColor);
 }
 
 // Leaving at every step of a play and coming back: the next visit plays the

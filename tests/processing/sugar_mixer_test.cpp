@@ -1,8 +1,8 @@
 // The sugar spoon's drag and pour (and its receiving-side variant), and the
 // mixer's stirring.
 #include "ads/MobAdsNetwork.h"
-#include "platform/animation.h"
-#include "platform/engine.h"
+#include "engine/animation.h"
+#include "engine/engine.h"
 #include "processing/BowlTrigger.h"
 #include "processing/SugarDrag.h"
 #include "processing/processing_support.h"

@@ -1,6 +1,6 @@
 // The water tank's fill through the tank wheel and its drain through the
 // pipe wheel, both counted in frames.
-#include "platform/animation.h"
+#include "engine/animation.h"
 #include "processing/WaterPipeWheelClick.h"
 #include "processing/WaterWheelClick.h"
 #include "processing/processing_support.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/random.h"
-#include "platform/scene_file.h"
+#include "engine/random.h"
+#include "engine/backend/scene_file.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {

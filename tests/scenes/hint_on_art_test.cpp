@@ -14,6 +14,7 @@
 
 #include "automation/bot.h"
 #include "automation/recorder.h"
+#include "engine/collider.h"
 #include "support/game_fixture.h"
 #include "support/hint_on_art.h"
 
@@ -58,6 +59,8 @@ Targets processingTargets(const std::string& copy, bool cola) {
   if (cola) {
     t["(12.65, -0.61)"] = {copy + "/Ingredients/Kola Nut"};
     t["(9.66, 0.11)"] = {copy + "/Bowl"};
+    // The next ingredient, once the bowl takes one again.
+    t["*"] = {copy + "/Ingredients"};
   } else {
     t["(12.65, -0.61)"] = {copy + "/Fruit 1", copy + "/Fruit 2"};
     t["(9.57, 0.84)"] = {copy + "/Juicer"};
@@ -88,6 +91,8 @@ Targets packingTargets() {
       {"(0.43, -1.16)", {"MiniGame"}},
       {"(-2.17, -1.59)", {"Controls/Handle"}},
       {"(7.92, -0.26)", {"MiniGame2/Car/Back Door", "MiniGame2/Car/Front Door"}},
+      // The loading: each packed set, then the truck while it is carried.
+      {"*", {"Bottles", "MiniGame2/Car"}},
   };
 }
 
@@ -100,16 +105,16 @@ std::vector<ScenePlay> plays() {
       {"Processing", "grapes", "LoadingScene", processingTargets("miniGameforGrapes(Clone)", false)},
       {"Processing", "vanilla", "LoadingScene", processingTargets("miniGameforCola(Clone)", true)},
       {"Labeling", "", "LoadingScene", labelingTargets()},
-      // The three fillings point at the head; capping and the completion
-      // button come without a hint.
-      {"bottleFilling", "", "LoadingScene", {{"(-0.43, 0.01)", {"Filler Head"}}}, "Labeling"},
+      // The three fillings point at the head, capping at the dispenser; the
+      // completion button comes without a hint.
+      {"bottleFilling", "", "LoadingScene", {{"(-0.43, 0.01)", {"Filler Head"}}, {"*", {"Cap Dispenser"}}}, "Labeling"},
       {"Packing", "", "LoadingScene", packingTargets(), "Labeling"},
       // The drive points no hint.
       {"Delivery", "", "LoadingScene", {}, "Labeling"},
-      // The shop: the hand, turned to point down and right, bobs at the lower
-      // shelf's left end, where the bottles go. The front set's bottles stand
-      // where the shop's own layout puts them, left of and below that point.
-      {"DeliverySubScene", "", "LoadingScene", {{"(-0.88, -0.21)", {"Shelf1"}}}, "Labeling"},
+      // The shop: the hand on the bottle to carry; while it is carried, turned
+      // to point down and right, at the left end of the shelf it goes on.
+      {"DeliverySubScene", "", "LoadingScene",
+       {{"(-0.88, -0.21)", {"Shelf1"}}, {"(-0.88, 1.04)", {"Shelf2"}}, {"*", {"Bottles"}}}, "Labeling"},
   };
   return out;
 }
@@ -141,6 +146,30 @@ TEST_P(HintOnArt, EveryHintTouchesItsTargetsArtWithTheHandOnScreen) {
   for (auto& l : lines) transcript += l + "\n";
   ASSERT_TRUE(r == Bot::Result::Reached || r == Bot::Result::Finished) << bot.reason() << "\n" << transcript;
   for (const std::string& p : watch.problems()) ADD_FAILURE() << play.scene << ": " << p;
+}
+
+class HintOnArtCheck : public GameTest {};
+
+// The watch finds a hint whose fingertip a press cannot reach through: the
+// apple's collider switched off, then pointed at.
+TEST_F(HintOnArtCheck, FindsAHintWhoseFingertipDoesNotTakeAPress) {
+  load("Processing");
+  seconds(1.5f);
+  HintArtWatch watch(Targets{{"*", {"Flavor/Add Flavor/Apple"}}});
+  watch.attach(e());
+  need("Flavor/Add Flavor/Apple").get<Collider>()->setEnabled(false);
+  Indicator::pointTheHint({3.46f, -0.98f}, 130, {3.46f, -1.381f});
+  frames(5);
+  auto pressProblems = [&] {
+    int n = 0;
+    for (const std::string& p : watch.problems()) n += p.find("a press at the fingertip") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(pressProblems(), 1);
+  need("Flavor/Add Flavor/Apple").get<Collider>()->setEnabled(true);
+  Indicator::pointTheHint({3.47f, -0.98f}, 130, {3.47f, -1.381f});
+  frames(5);
+  EXPECT_EQ(pressProblems(), 1) << "the same hint with the collider on takes the press";
 }
 
 class HintOnArtList : public GameTest {};

@@ -13,12 +13,12 @@
 
 #include "automation/bot.h"
 #include "automation/recorder.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/draw_list.h"
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/backend/draw_list.h"
+#include "engine/object.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
 #include "shell/Indicator.h"
 #include "support/game_fixture.h"
 

@@ -3,8 +3,8 @@
 // or report an error, and the game must still be running a known scene.
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
-#include "platform/script.h"
+#include "engine/random.h"
+#include "engine/script.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {

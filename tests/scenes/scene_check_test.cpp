@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/animation.h"
-#include "platform/particles.h"
-#include "platform/script.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/animation.h"
+#include "engine/particles.h"
+#include "engine/script.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 #include "support/game_fixture.h"
 
 namespace fizz::test {

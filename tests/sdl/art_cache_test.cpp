@@ -13,11 +13,11 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/draw_list.h"
-#include "platform/sdl/raster_cache.h"
-#include "platform/sdl/sdl_system.h"
-#include "platform/sdl/svg_cache.h"
-#include "platform/sdl/svg_raster.h"
+#include "engine/backend/draw_list.h"
+#include "backends/sdl/raster_cache.h"
+#include "backends/sdl/sdl_system.h"
+#include "backends/sdl/svg_cache.h"
+#include "backends/sdl/svg_raster.h"
 #include "support/temp_dir.h"
 
 namespace fizz::test {

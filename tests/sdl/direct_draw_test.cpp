@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/sdl/sdl_system.h"
-#include "platform/sdl/soft_draw.h"
+#include "engine/backend/draw_list.h"
+#include "backends/sdl/sdl_system.h"
+#include "backends/sdl/soft_draw.h"
 #include "sdl/sdl_fixture.h"
 
 namespace fizz::test {

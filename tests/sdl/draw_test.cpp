@@ -10,9 +10,9 @@
 #include <limits>
 #include <set>
 
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/object.h"
+#include "engine/camera.h"
+#include "engine/backend/draw_list.h"
+#include "engine/object.h"
 #include "sdl/sdl_fixture.h"
 #include "shell/Indicator.h"
 

@@ -5,16 +5,19 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/sdl/app_settings.h"
-#include "platform/sdl/play_loop.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_presenter.h"
+#include "backends/sdl/app_settings.h"
+#include "backends/sdl/play_loop.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_presenter.h"
 #include "sdl/sdl_fixture.h"
 
 namespace fizz::test {
@@ -134,6 +137,107 @@ TEST_F(LoopTest, AFadeBlendsIntoTheWindowInsideTheViewOnly) {
   EXPECT_EQ(red(w * 50 / 1500, h / 2), 0) << "the bar stays black";
   EXPECT_NEAR(red(w * 400 / 1500, h / 2), 128, 2) << "half faded";
   EXPECT_EQ(red(w * 1000 / 1500, h / 2), 255) << "beside the fade";
+}
+
+// A software window keeps last frame's pixels and draws only what changed:
+// every change of an item gives the same pixels as drawing the frame whole,
+// and touches only a part of the view.
+TEST_F(LoopTest, AFrameDrawnWhereItChangedLooksAsDrawnWhole) {
+  auto loop = startLoop();
+  SdlPresenter& p = loop->presenter();
+  if (!p.drawsDirectly()) GTEST_SKIP() << "not drawn directly into a software window";
+  SDL_Surface* s = SDL_GetWindowSurface(loop->window());
+  ASSERT_NE(s, nullptr);
+  auto shown = [&] {
+    const auto* px = static_cast<const std::uint32_t*>(s->pixels);
+    std::vector<std::uint32_t> out(px, px + static_cast<std::size_t>(s->pitch / 4) * s->h);
+    for (auto& v : out) v &= 0xFFFFFFu;  // the fourth byte is not shown
+    return out;
+  };
+  auto quad = [](const char* art, float x, float y, float w, float h) {
+    DrawItem it;
+    it.art = ArtTable::intern(art);
+    it.corners[0] = {x, y};
+    it.corners[1] = {x + w, y};
+    it.corners[2] = {x + w, y + h};
+    it.corners[3] = {x, y + h};
+    it.pixelSize = {w, h};
+    it.color = {1, 1, 1, 1};
+    return it;
+  };
+  DrawList base;
+  base.windowSize = {1500, 1000};
+  base.viewport = {0, 0, 1500, 1000};
+  base.clearColor = {0.2f, 0.4f, 0.6f, 1};
+  base.items.push_back(quad("art/shell/background.svg", 0, 0, 1500, 1000));
+  base.items.push_back(quad("art/shell/logo.svg", 300, 500, 400, 200));
+  base.items.push_back(quad("art/shell/play_button.svg", 650, 200, 200, 200));
+  base.items.push_back(quad("art/shell/lock.svg", 1000, 600, 120, 120));
+  DrawItem label;
+  label.kind = DrawItem::Kind::Text;
+  label.corners[0] = {1100, 100};
+  label.corners[1] = {1400, 100};
+  label.corners[2] = {1400, 200};
+  label.corners[3] = {1100, 200};
+  label.fontPixels = 60;
+  label.color = {1, 1, 0.5f, 1};
+  label.textOffset = 0;
+  label.textLength = 2;
+  base.text = "42";
+  base.items.push_back(label);
+  // Every picture made before it is drawn: none arrives between two presents.
+  p.art().setExactSizes(true);
+
+  struct Case {
+    const char* why;
+    std::function<void(DrawList&)> change;
+    bool partial;  // drawn in part
+  } cases[] = {
+      {"nothing changed: nothing drawn", [](DrawList&) {}, true},
+      {"moved", [](DrawList& l) { l.items[2].corners[0].x -= 37; l.items[2].corners[3].x -= 37;
+                                  l.items[2].corners[1].x -= 37; l.items[2].corners[2].x -= 37; }, true},
+      {"turned", [](DrawList& l) {
+         DrawItem& it = l.items[3];
+         const float c = std::cos(0.4f), sn = std::sin(0.4f), cx = 1060, cy = 660;
+         for (Vec2& v : it.corners) v = {cx + (v.x - cx) * c - (v.y - cy) * sn, cy + (v.x - cx) * sn + (v.y - cy) * c};
+       }, true},
+      {"faded and tinted", [](DrawList& l) { l.items[1].color = {1, 0.5f, 0.5f, 0.5f}; }, true},
+      {"its text changed", [](DrawList& l) { l.text = "43"; }, true},
+      {"moved under another", [](DrawList& l) { for (Vec2& v : l.items[3].corners) v.y -= 60; }, true},
+      {"an item fewer", [](DrawList& l) { l.items.pop_back(); }, true},
+      {"two items more in the middle", [](DrawList& l) {
+         l.items.insert(l.items.begin() + 2, 2, l.items[3]);
+         for (Vec2& v : l.items[2].corners) v.x += 90;
+       }, true},
+      {"another background: drawn whole", [](DrawList& l) { l.clearColor = {0, 0, 0, 1}; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (int i = 0; i < 3; ++i) p.present(base);  // every picture made, then settled
+    DrawList next = base;
+    c.change(next);
+    p.present(next);
+    const std::vector<SDL_Rect> damage = p.lastDamage();
+    long long area = 0;
+    for (const SDL_Rect& r : damage) area += static_cast<long long>(r.w) * r.h;
+    if (c.partial)
+      EXPECT_LT(area, 1500LL * 1000 / 4) << "only the changed part is drawn";
+    else
+      EXPECT_EQ(area, 1500LL * 1000);
+    const std::vector<std::uint32_t> inPart = shown();
+    p.setPartialRedraw(false);
+    p.present(next);
+    p.setPartialRedraw(true);
+    EXPECT_TRUE(inPart == shown()) << "the same pixels as the frame drawn whole";
+  }
+  // The comparison sees a wrong pixel: one left over from an earlier frame.
+  p.present(base);
+  static_cast<std::uint32_t*>(s->pixels)[s->pitch / 4 * 500 + 700] ^= 0x00FFFFFFu;
+  const std::vector<std::uint32_t> stale = shown();
+  p.setPartialRedraw(false);
+  p.present(base);
+  p.setPartialRedraw(true);
+  EXPECT_FALSE(stale == shown());
 }
 
 TEST_F(LoopTest, WindowSizeFullscreenAndMuteAreRememberedBetweenRuns) {

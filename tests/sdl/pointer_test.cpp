@@ -4,9 +4,9 @@
 // back key. Also through a real (offscreen) window and the play loop.
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/sdl/play_loop.h"
-#include "platform/sdl/pointer_input.h"
+#include "engine/camera.h"
+#include "backends/sdl/play_loop.h"
+#include "backends/sdl/pointer_input.h"
 #include "sdl/sdl_fixture.h"
 
 namespace fizz::test {

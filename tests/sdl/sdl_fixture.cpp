@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/draw_list.h"
+#include "engine/backend/draw_list.h"
 
 namespace fizz::test {
 namespace {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "game.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script.h"
-#include "platform/sdl/art_requests.h"
-#include "platform/sdl/sdl_presenter.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
+#include "backends/sdl/art_requests.h"
+#include "backends/sdl/sdl_presenter.h"
 #include "support/temp_dir.h"
 
 namespace fizz::test {

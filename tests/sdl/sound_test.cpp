@@ -1,7 +1,7 @@
 // The mixer backend on SDL's dummy audio driver: a channel per source,
 // overlapping one-shots, music that plays on through a scene load, pause,
 // mute, and clips that cannot play.
-#include "platform/sound.h"
+#include "engine/sound.h"
 
 #include <SDL_mixer.h>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_system.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_system.h"
 #include "sdl/sdl_fixture.h"
 
 namespace fizz::test {

@@ -2,7 +2,7 @@
 // 0..1, drawn over everything as one overlay per drawing pass.
 #include <gtest/gtest.h>
 
-#include "platform/draw_list.h"
+#include "engine/backend/draw_list.h"
 #include "shell/ScreenFader.h"
 #include "shell_support.h"
 
@@ -46,11 +46,14 @@ TEST_F(ShellFader, FadesInFromOpaqueThenOutAgainAtItsSpeed) {
   }
 }
 
-TEST_F(ShellFader, CoversTheWholeWindowAndFollowsTheTimeScale) {
+TEST_F(ShellFader, CoversTheWholeWindowAndRunsOnUnscaledTime) {
   e().setWindowSize({1200, 1000});
   e().setTimeScale(0.5f);
+  frames(1, 0.25f);
+  EXPECT_NEAR(fader().a, 0.8f, 1e-5f) << "unscaled frame time";
+  e().setTimeScale(0);  // a prompt stops time mid-fade: the fade still finishes
   frames(1, 0.5f);
-  EXPECT_NEAR(fader().a, 0.8f, 1e-5f) << "scaled frame time";
+  EXPECT_NEAR(fader().a, 0.4f, 1e-5f);
   const DrawItem& item = front();
   EXPECT_EQ(item.corners[0], (Vec2{0, 0}));
   EXPECT_EQ(item.corners[2], (Vec2{1200, 1000}));

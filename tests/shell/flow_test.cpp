@@ -3,7 +3,7 @@
 // key and a restart of the process.
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
+#include "engine/camera.h"
 #include "shell/GameManager.h"
 #include "shell/Indicator.h"
 #include "shell/LoadingScene.h"

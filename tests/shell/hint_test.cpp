@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/collider.h"
+#include "engine/collider.h"
 #include "shell/Indicator.h"
 #include "shell_support.h"
 

@@ -2,7 +2,7 @@
 // and hold what their flow needs.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "engine/log.h"
 #include "shell/Indicator.h"
 #include "shell_support.h"
 

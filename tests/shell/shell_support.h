@@ -8,7 +8,7 @@
 
 #include "ads/AdObjects.h"
 #include "ads/MobAdsNetwork.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 // a block stops.
 #include "station/draggable.h"
 
-#include "platform/camera.h"
+#include "engine/camera.h"
 #include "support/station_fixture.h"
 
 namespace fizz::test {

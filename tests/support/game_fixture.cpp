@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/script.h"
+#include "engine/script.h"
 
 namespace fizz::test {
 

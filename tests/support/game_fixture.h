@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sound.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sound.h"
 
 namespace fizz::test {
 

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/object.h"
-#include "platform/particles.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "platform/script.h"
+#include "engine/camera.h"
+#include "engine/backend/draw_list.h"
+#include "engine/object.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/script.h"
 
 #ifdef FIZZ_HINT_ART_RASTER
 #include <SDL.h>
 
-#include "platform/sdl/svg_raster.h"
+#include "backends/sdl/svg_raster.h"
 #endif
 
 namespace fizz::test {
@@ -254,8 +254,17 @@ void HintArtWatch::observe(Engine& e) {
   const bool cameraStill = camPos == lastCamera_;
   lastCamera_ = camPos;
   if (!same(h, last_)) {
+    if (!pressReached_) {
+      pressProblems_.push_back("hint " + hintKey(last_.start) + ": gone before a press at its fingertip reached it");
+    }
     last_ = h;
     steadyFrames_ = 0;
+    framesShown_ = 0;
+    // A hint shown while the finger holds something points where to carry
+    // it: no press is asked for there.
+    pressReached_ = !h.pointed || e.input().pointerHeld();
+    pressHit_.clear();
+    if (h.pointed) checkPress(e);
     if (h.pointed) {
       const std::string key = hintKey(h.start);
       auto it = std::find_if(seen_.begin(), seen_.end(), [&](auto& s) { return s.first == key; });
@@ -264,6 +273,7 @@ void HintArtWatch::observe(Engine& e) {
     return;
   }
   if (!h.pointed || !pointer || !pointer->activeInHierarchy()) return;
+  checkPress(e);
   if (++steadyFrames_ < kSettleFrames || !cameraStill) return;
   const std::string key = hintKey(h.start);
   auto it = std::find_if(seen_.begin(), seen_.end(), [&](auto& s) { return s.first == key; });
@@ -276,8 +286,38 @@ void HintArtWatch::observe(Engine& e) {
   it->second.judged = true;
 }
 
+// Within two frames of a hint appearing, a press at its fingertip (where
+// the hand starts, or where its bob ends) must reach one of its targets.
+void HintArtWatch::checkPress(Engine& e) {
+  if (pressReached_) return;
+  ++framesShown_;
+  const std::string key = hintKey(last_.start);
+  auto t = targets_.find(key);
+  if (t == targets_.end()) t = targets_.find("*");
+  if (t == targets_.end()) {
+    pressReached_ = true;  // reported as a placement with no table entry
+    return;
+  }
+  std::vector<SceneObject*> roots;
+  for (const std::string& path : t->second)
+    if (SceneObject* o = e.findPath(path)) roots.push_back(o);
+  for (const Vec2 end : {last_.start, last_.bob}) {
+    SceneObject* hit = e.hitTest(toScreen(e, end));
+    if (hit && std::any_of(roots.begin(), roots.end(), [&](SceneObject* r) { return within(hit, r); })) {
+      pressReached_ = true;
+      return;
+    }
+    if (pressHit_.empty()) pressHit_ = hit ? hit->path() : "nothing";
+  }
+  if (framesShown_ > 2) {  // the frame it appeared in and the two after it
+    pressProblems_.push_back("hint " + key + ": a press at the fingertip two frames after it appeared reaches \"" +
+                             pressHit_ + "\", not its target");
+    pressReached_ = true;
+  }
+}
+
 std::vector<std::string> HintArtWatch::problems() const {
-  std::vector<std::string> out;
+  std::vector<std::string> out = pressProblems_;
   for (auto& [key, s] : seen_) {
     if (!targets_.count(key) && !targets_.count("*"))
       out.push_back("hint " + key + ": no target listed for it");

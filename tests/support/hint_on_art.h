@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "shell/Indicator.h"
 
 namespace fizz::test {
@@ -72,7 +72,9 @@ class HintArtWatch {
   // Every placement seen, by key, in the order first seen.
   const std::vector<std::pair<std::string, Seen>>& seen() const { return seen_; }
   // Failures: placements with no table entry, placements judged wrong,
-  // placements that never settled, table entries never pointed.
+  // placements that never settled, table entries never pointed, and
+  // placements where a press at the fingertip within two frames of the hint
+  // appearing would not reach one of its targets.
   std::vector<std::string> problems() const;
 
  private:
@@ -80,6 +82,13 @@ class HintArtWatch {
   std::vector<std::pair<std::string, Seen>> seen_;
   Indicator::Hint last_{};
   int steadyFrames_ = 0;
+  // The press check of the placement shown last: frames since it appeared,
+  // and whether a press at its fingertip has reached a target yet.
+  int framesShown_ = 0;
+  bool pressReached_ = true;
+  std::string pressHit_;
+  std::vector<std::string> pressProblems_;
+  void checkPress(Engine& e);
   Vec3 lastCamera_{};
 };
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/object.h"
-#include "platform/script.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/script.h"
 
 namespace fizz::test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/sprite.h"
+#include "engine/collider.h"
+#include "engine/sprite.h"
 #include "shell/Indicator.h"
 #include "station/hint.h"
 #include "support/game_fixture.h"

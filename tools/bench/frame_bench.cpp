@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_hook.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 
 namespace {
 

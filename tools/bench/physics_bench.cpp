@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "alloc_hook.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/physics.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "motion/physics.h"
 
 namespace {
 

@@ -30,10 +30,11 @@
 #include <vector>
 
 #include "alloc_hook.h"
+#include "recording_frames.h"
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -44,19 +45,6 @@ double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
   return v[i];
-}
-
-// The frames the recording has an entry before.
-std::set<std::uint64_t> entryFrames(const std::string& file) {
-  std::set<std::uint64_t> frames;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_object() && j.contains("frame") && j["frame"].is_number_unsigned())
-      frames.insert(j["frame"].get<std::uint64_t>());
-  }
-  return frames;
 }
 
 struct SceneFigures {
@@ -72,7 +60,7 @@ void Replay(benchmark::State& state) {
   fizz::Log::setEcho(false);
   fizz::registerGameScripts();
   const std::string file = FIZZ_REPLAY_FILE;
-  const std::set<std::uint64_t> entries = entryFrames(file);
+  const std::set<std::uint64_t> entries = fizz::bench::entryFrames(file);
   if (entries.empty()) {
     state.SkipWithError("no recording (build the fizz_playthrough target)");
     return;

@@ -15,7 +15,14 @@
 //                   frame (replayed step, present) timed, p50/p99 per scene;
 //                   goal p99 8 ms in every scene
 //   PeakMemory      peak RSS of one process visiting every scene in the real
-//                   play loop (window, renderer, mixer); goal 80 MB
+//                   play loop (window, renderer, mixer); goal 64 MB
+//   Floors          what the goals are ratios to, measured in the same run:
+//                   a memcpy of the whole 1500 x 1000 window and a plain
+//                   blend of a half see-through picture over all of it
+//                   (FirstFrame runs its own floor: fizz_sdl_floor, the least
+//                   SDL program that shows the same window's first frame)
+//   Playthrough     the bot's whole game headless (`--autoplay --quiet`), a
+//                   process timed from start to end: times real time
 // Medians and 99th percentiles are reported as counters (milliseconds).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +43,16 @@
 
 #include "automation/recorder.h"
 #include "game.h"
-#include "platform/draw_list.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script.h"
-#include "platform/sdl/art_requests.h"
-#include "platform/sdl/play_loop.h"
-#include "platform/sdl/sdl_presenter.h"
+#include "engine/backend/draw_list.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
+#include "backends/sdl/art_requests.h"
+#include "backends/sdl/play_loop.h"
+#include "backends/sdl/sdl_presenter.h"
+#include "backends/sdl/soft_draw.h"
+#include "malloc_count.h"
+#include "recording_frames.h"
 
 namespace {
 
@@ -110,27 +121,37 @@ std::string appExe() {
   return other && *other ? other : FIZZ_APP_EXE;
 }
 
+// The app's start to its first frame, and fizz_sdl_floor's, run alternately
+// so both see the same load; the goals are the ratios.
 void FirstFrame(benchmark::State& state) {
   offscreenDrivers();
   const std::vector<std::string> args = {appExe(), "--offscreen", "--scene", "Main Menu", "--frames", "1"};
-  if (secondsToLine(args, "fizzworks: first frame presented") < 0) {  // warms the file cache
-    state.SkipWithError("the app showed no first frame");
+  const std::vector<std::string> floorArgs = {FIZZ_FLOOR_EXE};
+  if (secondsToLine(args, "fizzworks: first frame presented") < 0 ||
+      secondsToLine(floorArgs, "floor: first frame presented") < 0) {  // warms the file cache
+    state.SkipWithError("the app or the floor showed no first frame");
     return;
   }
-  std::vector<double> ms, exitMs, totalMs;
+  std::vector<double> ms, exitMs, totalMs, floorMs, floorTotalMs;
   for (auto _ : state) {
-    double total = 0;
+    double total = 0, floorTotal = 0;
     const double s = secondsToLine(args, "fizzworks: first frame presented", &total);
     state.SetIterationTime(std::max(s, 0.0));
     ms.push_back(s * 1000);
     exitMs.push_back((total - s) * 1000);
     totalMs.push_back(total * 1000);
+    floorMs.push_back(secondsToLine(floorArgs, "floor: first frame presented", &floorTotal) * 1000);
+    floorTotalMs.push_back(floorTotal * 1000);
   }
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);
   state.counters["exit_ms"] = percentile(exitMs, 0.5);
   state.counters["exit_p99_ms"] = percentile(exitMs, 0.99);
   state.counters["total_ms"] = percentile(totalMs, 0.5);
+  state.counters["floor_ms"] = percentile(floorMs, 0.5);
+  state.counters["floor_total_ms"] = percentile(floorTotalMs, 0.5);
+  state.counters["x_floor"] = percentile(ms, 0.5) / std::max(percentile(floorMs, 0.5), 1e-3);
+  state.counters["total_x_floor"] = percentile(totalMs, 0.5) / std::max(percentile(floorTotalMs, 0.5), 1e-3);
 }
 BENCHMARK(FirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -180,16 +201,150 @@ void BusiestFrame(benchmark::State& state) {
 }
 BENCHMARK(BusiestFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
+// The pixel floors in a window's own pixels: the median of `runs` memcpys
+// of the whole window into a buffer, and of `runs` plain blends of a half
+// see-through picture of the window's size over it.
+struct PixelFloors {
+  double memcpyMs = 0, blendMs = 0;
+};
+PixelFloors pixelFloors(SDL_Window* window, int runs) {
+  PixelFloors f;
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || surface->format->BytesPerPixel != 4) return f;
+  const int w = surface->w, h = surface->h, stride = surface->pitch / 4;
+  std::vector<std::uint32_t> copy(static_cast<std::size_t>(stride) * h);
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    picture[i] = 0x80000000u | static_cast<std::uint32_t>(i * 2654435761u & 0xFFFFFFu);
+  fizz::soft::Image from{picture.data(), w, h, w, nullptr, false};
+  fizz::soft::Target to{static_cast<std::uint32_t*>(surface->pixels), stride, 0, 0, w, h};
+  std::vector<double> m, b;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = Clock::now();
+    std::memcpy(copy.data(), surface->pixels, copy.size() * 4);
+    benchmark::DoNotOptimize(copy.data());
+    const auto t1 = Clock::now();
+    fizz::soft::copyRect(to, from, 0, 0, w, h, 0, 0, w, h, false, false, {});
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    m.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    b.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  f.memcpyMs = percentile(m, 0.5);
+  f.blendMs = percentile(b, 0.5);
+  return f;
+}
+
+void Floors(benchmark::State& state) {
+  offscreenGame();
+  fizz::PlayLoop loop(offscreenPlay());
+  std::string why;
+  if (!loop.start(why)) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  PixelFloors f;
+  for (auto _ : state) f = pixelFloors(loop.window(), 300);
+  state.counters["memcpy_ms"] = f.memcpyMs;
+  state.counters["blend_ms"] = f.blendMs;
+}
+BENCHMARK(Floors)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bot's whole game with no window, as a process: wall time against the
+// game time it plays (the recording's frames at 1/60 s, the same game).
+std::uint64_t recordedFrames() {
+  static std::uint64_t frames = [] {
+    int fds[2];
+    if (pipe(fds) != 0) return std::uint64_t{0};
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      execl(appExe().c_str(), "fizzworks", "--headless", "--quiet", "--replay", FIZZ_REPLAY_FILE,
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    FILE* out = fdopen(fds[0], "r");
+    unsigned long long n = 0;
+    char line[512];
+    while (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "replayed %llu frames", &n);
+    if (out) std::fclose(out);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return static_cast<std::uint64_t>(n);
+  }();
+  return frames;
+}
+
+void Playthrough(benchmark::State& state) {
+  const std::uint64_t frames = recordedFrames();
+  if (frames == 0) {
+    state.SkipWithError("the recording did not replay");
+    return;
+  }
+  const std::vector<std::string> args = {appExe(), "--autoplay", "--quiet"};
+  std::vector<double> wall;
+  for (auto _ : state) {
+    double total = 0;
+    if (secondsToLine(args, "autoplay: ", &total) < 0) {
+      state.SkipWithError("the bot did not finish");
+      return;
+    }
+    state.SetIterationTime(total);
+    wall.push_back(total);
+  }
+  const double played = static_cast<double>(frames) / 60.0;
+  state.counters["played_s"] = played;
+  state.counters["wall_s"] = percentile(wall, 0.5);
+  state.counters["x_real_time"] = played / std::max(percentile(wall, 0.5), 1e-6);
+}
+BENCHMARK(Playthrough)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The window as the last frame left it, then the same list drawn whole: true
+// when a pixel differs (the colour channels; the unused fourth byte aside).
+std::uint64_t uncompared = 0;
+bool differs(fizz::PlayLoop& loop, std::vector<std::uint32_t>& kept) {
+  SDL_Surface* surface = SDL_GetWindowSurface(loop.window());
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  const auto* px = static_cast<const std::uint32_t*>(surface->pixels);
+  const std::size_t n = static_cast<std::size_t>(surface->pitch / 4) * surface->h;
+  kept.assign(px, px + n);
+  const std::uint64_t pictures = loop.presenter().art().generation();
+  loop.presenter().setPartialRedraw(false);
+  loop.presenter().present(loop.engine().drawList());
+  loop.presenter().setPartialRedraw(true);
+  if (loop.presenter().art().generation() != pictures) {  // a picture came in between: not comparable
+    ++uncompared;
+    return false;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if ((kept[i] ^ px[i]) & 0xFFFFFFu) {
+      std::printf("damage check: pixel %zu, %zu differs (%08x drawn in part, %08x whole)\n",
+                  i % static_cast<std::size_t>(surface->pitch / 4), i / static_cast<std::size_t>(surface->pitch / 4),
+                  kept[i], px[i]);
+      return true;
+    }
+  return false;
+}
+
 void DrawnReplay(benchmark::State& state) {
   offscreenGame();
+  std::uint64_t checkedFrames = 0;
   struct Figures {
     std::vector<double> all, settled;  // settled: after the scene's first second
     std::vector<double> step;          // the replayed step's part of each frame
+    std::uint64_t idleFrames = 0;      // settled frames before which the recording holds nothing
+    std::uint64_t settledAllocs = 0;   // their heap allocations, every thread and library
+    int allocatingFrames = 0;          // of them, the frames that allocate
     int slow = 0, slowEarly = 0;       // frames over 8 ms; of them, in the scene's first second
     double slowStepMs = 0, slowMs = 0;
   };
   std::map<std::string, Figures> scenes;
   std::vector<double> all;
+  PixelFloors floors;
+  const std::set<std::uint64_t> entries = fizz::bench::entryFrames(FIZZ_REPLAY_FILE);
   for (auto _ : state) {
     std::unique_ptr<fizz::Session> session;
     std::unique_ptr<fizz::Replayer> replayer;
@@ -227,12 +382,41 @@ void DrawnReplay(benchmark::State& state) {
     // FIZZ_BENCH_SHOTS=folder: the window as shown in the first frames of each scene.
     const char* shots = std::getenv("FIZZ_BENCH_SHOTS");
     auto shotFrame = [](std::uint64_t n) { return n == 1 || n == 2 || n == 3 || n == 5 || n == 8 || n == 12 || n == 20 || n == 40; };
+    // FIZZ_BENCH_DAMAGE_CHECK=1: every frame drawn only where it changed is
+    // drawn again whole and the two compared (not timed; prints the frames that differ).
+    const bool damageCheck = std::getenv("FIZZ_BENCH_DAMAGE_CHECK") != nullptr;
+    std::vector<std::uint32_t> partialPixels;
+    int traceLeft = 200;
     for (;;) {
       const fizz::SvgCache::TurnStats art0 = loop.presenter().art().turnStats();
       prepareMs = 0;
+      // FIZZ_BENCH_ALLOCS=scene: the stacks of the allocations of that scene's settled frames (the first 200).
+      static const char* traceScene = std::getenv("FIZZ_BENCH_ALLOCS");
+      const bool idle = !entries.count(loop.engine().time().frameCount + 1);
+      const bool traced = traceScene && idle && inScene >= 60 && loop.engine().sceneName() == traceScene;
+      if (traced) fizz::bench::traceMallocs(traceLeft);
+      const std::uint64_t allocs0 = fizz::bench::mallocCount();
       const auto t0 = Clock::now();
       if (!loop.runFrame()) break;
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      const std::uint64_t allocs = fizz::bench::mallocCount() - allocs0;
+      if (traced) {
+        traceLeft = std::max<int>(0, traceLeft - static_cast<int>(allocs));
+        fizz::bench::traceMallocs(0);
+      }
+      if (std::getenv("FIZZ_BENCH_DAMAGE")) {
+        long long area = 0;
+        for (const SDL_Rect& r : loop.presenter().lastDamage()) area += static_cast<long long>(r.w) * r.h;
+        std::printf("damage %s %zu rects %lld px %.2f ms\n", loop.engine().sceneName().c_str(),
+                    loop.presenter().lastDamage().size(), area, ms);
+      }
+      if (damageCheck) {
+        if (!differs(loop, partialPixels))
+          ++checkedFrames;
+        else
+          std::printf("damage check: frame %llu of \"%s\" differs when drawn whole\n",
+                      static_cast<unsigned long long>(all.size() + 1), loop.engine().sceneName().c_str());
+      }
       const std::string& now = loop.engine().sceneName();
       if (now != scene) {
         scene = now;
@@ -259,7 +443,14 @@ void DrawnReplay(benchmark::State& state) {
       Figures& f = scenes[scene];
       f.all.push_back(ms);
       f.step.push_back(stepMs);
-      if (++inScene > 60) f.settled.push_back(ms);
+      if (++inScene > 60) {
+        f.settled.push_back(ms);
+        if (idle) {
+          ++f.idleFrames;
+          f.settledAllocs += allocs;
+          if (allocs) ++f.allocatingFrames;
+        }
+      }
       if (ms > 8) {
         ++f.slow;
         if (inScene <= 60) ++f.slowEarly;
@@ -272,16 +463,28 @@ void DrawnReplay(benchmark::State& state) {
       state.SkipWithError(replayer->error().c_str());
       return;
     }
+    floors = pixelFloors(loop.window(), 200);
   }
+  std::printf("floors: memcpy of the window %.3f ms, plain blend of it %.3f ms\n", floors.memcpyMs, floors.blendMs);
+  if (checkedFrames)
+    std::printf("damage check: %llu frames the same drawn whole (%llu of them not compared: a picture came in)\n",
+                static_cast<unsigned long long>(checkedFrames), static_cast<unsigned long long>(uncompared));
   for (auto& [name, f] : scenes)
     std::printf("drawn %-28s frames %6zu  p50 %6.2f ms  p99 %6.2f ms  settled p50 %6.2f ms  p99 %6.2f ms  max %6.2f ms"
-                "  step p50 %5.2f ms  over 8 ms: %d (%d in the first second, step %.0f%% of their time)\n",
+                "  step p50 %5.2f ms  over 8 ms: %d (%d in the first second, step %.0f%% of their time)"
+                "  settled p50 %.2fx memcpy  idle settled frames %llu, allocations %.2f a frame (%d frames allocate)\n",
                 ("\"" + name + "\"").c_str(), f.all.size(), percentile(f.all, 0.5), percentile(f.all, 0.99),
                 percentile(f.settled, 0.5), percentile(f.settled, 0.99), percentile(f.settled, 1.0),
-                percentile(f.step, 0.5), f.slow, f.slowEarly, f.slowMs > 0 ? 100 * f.slowStepMs / f.slowMs : 0.0);
+                percentile(f.step, 0.5), f.slow, f.slowEarly, f.slowMs > 0 ? 100 * f.slowStepMs / f.slowMs : 0.0,
+                floors.memcpyMs > 0 ? percentile(f.settled, 0.5) / floors.memcpyMs : 0.0,
+                static_cast<unsigned long long>(f.idleFrames),
+                f.idleFrames ? static_cast<double>(f.settledAllocs) / static_cast<double>(f.idleFrames) : 0.0,
+                f.allocatingFrames);
   state.counters["frames"] = static_cast<double>(all.size());
   state.counters["p50_ms"] = percentile(all, 0.5);
   state.counters["p99_ms"] = percentile(all, 0.99);
+  state.counters["memcpy_ms"] = floors.memcpyMs;
+  state.counters["blend_ms"] = floors.blendMs;
 }
 BENCHMARK(DrawnReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 

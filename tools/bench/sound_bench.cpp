@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_hook.h"
-#include "platform/engine.h"
-#include "platform/sound.h"
+#include "engine/engine.h"
+#include "engine/sound.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "alloc_hook.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script.h"
+#include "engine/collider.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
 
 namespace {
 

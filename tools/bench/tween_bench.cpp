@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "alloc_hook.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "engine/engine.h"
+#include "engine/tween.h"
 
 namespace {
 

@@ -459,4 +459,25 @@ Buffer doorShut() {
   return b;
 }
 
+Buffer locked() {
+  // A padlock rattled: two small metal clacks, the shackle against its body,
+  // over a low soft "uh-uh" of two falling notes. Clearly "closed", not cross.
+  Buffer b(samplesFor(0.42));
+  Random rng(143);
+  BandPass metal(4200, 6);
+  for (int clack = 0; clack < 2; ++clack) {
+    const std::size_t from = samplesFor(0.09 * clack);
+    for (std::size_t i = from; i < b.size(); ++i) {
+      const double t = double(i - from) / kRate;
+      if (t > 0.05) break;
+      b[i] += static_cast<float>(0.5 * sine(3100 * t) * pluckEnv(t, 0.0003, 0.01) +
+                                 1.2 * metal(rng.noise()) * pluckEnv(t, 0.0003, 0.006));
+    }
+  }
+  mixInto(b, mallet(midiToHz(64), 0.14, 0.3), samplesFor(0.02), 0.55);
+  mixInto(b, mallet(midiToHz(60), 0.2, 0.3), samplesFor(0.16), 0.55);
+  b.resize(samplesFor(0.42));
+  return b;
+}
+
 }  // namespace soundgen::effects

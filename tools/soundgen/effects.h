@@ -40,6 +40,7 @@ Buffer doorShut();    // a truck door swinging shut with its latch
 // Touch answers of the Processing station and the shell.
 Buffer pickUp();       // a soft rising "bloop": something picked up to drag
 Buffer notYet();       // two soft falling notes: a touch on something not ready yet
+Buffer locked();       // a padlock rattled over two low notes: a locked station button
 Buffer pressButton();  // a chunky toy button press
 
 }  // namespace soundgen::effects

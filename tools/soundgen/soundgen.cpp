@@ -73,6 +73,7 @@ std::vector<Clip> effectClips() {
       {"pick_up", Kind::OneShot, effects::pickUp},
       {"not_yet", Kind::OneShot, effects::notYet},
       {"press_button", Kind::OneShot, effects::pressButton},
+      {"locked", Kind::OneShot, effects::locked},
   };
   std::vector<Clip> clips;
   for (const Entry& e : entries) clips.push_back({e.name, e.kind, e.make()});

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/script.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script.h"
 
 namespace fizz {
 

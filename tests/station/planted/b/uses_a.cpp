@@ -1,0 +1,1 @@
+#include "a/thing.h"

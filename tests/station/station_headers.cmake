@@ -1,0 +1,25 @@
+# No station includes another station's headers: a station sees the engine,
+# the shell, the station toolkit and the run state only. Run by CTest with
+# -DSRC=<src folder> -DSTATIONS=<station;...>; fails naming every file and
+# line that reaches into another station's folder.
+set(failures "")
+set(count 0)
+foreach(station ${STATIONS})
+  file(GLOB_RECURSE files ${SRC}/${station}/*.h ${SRC}/${station}/*.cpp)
+  foreach(f ${files})
+    math(EXPR count "${count} + 1")
+    foreach(other ${STATIONS})
+      if(other STREQUAL station)
+        continue()
+      endif()
+      file(STRINGS ${f} hits REGEX "#include \"${other}/")
+      foreach(hit ${hits})
+        string(APPEND failures "\n  ${f}: ${hit}")
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "a station includes another station's header:${failures}")
+endif()
+message(STATUS "${count} station files include no other station's header")
