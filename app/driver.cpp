@@ -14,6 +14,7 @@
 
 #include "app.h"
 #include "game.h"
+#include "engine/backend/json_input.h"
 #include "engine/log.h"
 #include "engine/backend/presenter.h"
 #include "engine/settings.h"
@@ -74,9 +75,14 @@ int runDriver(const AppOptions& opt) {
 
   std::ios::sync_with_stdio(false);
   std::string line;
-  while (!driver.quitRequested() && std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string reply = driver.handle(line) + "\n";
+  std::size_t lineNo = 0;
+  for (LineRead r; !driver.quitRequested() && (r = readBoundedLine(std::cin, line)) != LineRead::End;) {
+    ++lineNo;
+    // An overlong line is answered and skipped; the session goes on.
+    const std::string reply =
+        (r == LineRead::TooLong ? Driver::errorReply("stdin: " + lineTooLong(lineNo) + "; the line is skipped")
+                                : driver.handle(line)) +
+        "\n";
     std::fwrite(reply.data(), 1, reply.size(), stdout);
     std::fflush(stdout);
   }

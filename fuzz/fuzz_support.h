@@ -17,14 +17,25 @@
 
 namespace fizz::fuzz {
 
+// In memory where the system offers it (/dev/shm): the settings target
+// syncs every save, which on a disk costs more than the rest of a run.
+inline const std::filesystem::path& scratchParent() {
+  static const std::filesystem::path parent = [] {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+      return std::filesystem::path("/dev/shm");
+    return std::filesystem::temp_directory_path();
+  }();
+  return parent;
+}
+
 inline const std::string& scratch() {
   static const std::string dir = [] {
-    auto p = std::filesystem::temp_directory_path() / ("fizz-fuzz-" + std::to_string(::getpid()));
+    auto p = scratchParent() / ("fizz-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(p);
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("fizz-fuzz-" + std::to_string(::getpid())),
-                                  ec);
+      std::filesystem::remove_all(scratchParent() / ("fizz-fuzz-" + std::to_string(::getpid())), ec);
     });
     return p.string();
   }();

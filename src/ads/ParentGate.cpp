@@ -52,8 +52,7 @@ bool ParentGate::ask(std::function<void()> passed, std::function<void()> cancell
   g->passed_ = std::move(passed);
   g->cancelled_ = std::move(cancelled);
   g->wrongTries_ = 0;
-  g->savedTimeScale_ = g->engine().time().timeScale;
-  g->engine().setTimeScale(0);
+  g->engine().holdPause(*g);
   g->open_ = true;
   MobAdsNetwork::coverBanner(*g, true);
   ++tally.opened;
@@ -185,7 +184,7 @@ void ParentGate::close(bool passed) {
   entered_ = 0;
   if (SceneObject* p = panel.get()) p->setActive(false);
   MobAdsNetwork::coverBanner(*this, false);
-  engine().setTimeScale(savedTimeScale_);
+  engine().releasePause(*this);
   auto then = std::move(passed ? passed_ : cancelled_);
   passed_ = nullptr;
   cancelled_ = nullptr;

@@ -7,7 +7,8 @@
 // a new task after a short wait; three wrong tries close the gate, and for
 // 30 s after them it opens with a picture of the wait (an hourglass and a bar
 // that empties: no reading) in place of the task and keys. Time stands still
-// while it is open, and the banner is hidden. Its numbers come from the game's seeded
+// while it is open (the gate holds a pause, which ends when it closes or
+// goes with its scene), and the banner is hidden. Its numbers come from the game's seeded
 // generator, so a replay sees the same gate.
 #pragma once
 
@@ -88,7 +89,6 @@ class ParentGate : public Script {
   void close(bool passed);
 
   bool open_ = false;
-  float savedTimeScale_ = 1;
   std::vector<int> code_;
   std::vector<int> keyDigits_;  // digit shown on each key
   int entered_ = 0;

@@ -1,5 +1,6 @@
 // The rate-us pop-up: the counter of screen starts, the dimming fade, the
-// stopped time while it shows, and the two buttons. "IsWeRated" other than 0
+// stopped time while it shows (a pause the pop-up holds: it ends at either
+// button or with the scene), and the two buttons. "IsWeRated" other than 0
 // counts as rated.
 #include "ads/RateUsScript.h"
 
@@ -47,7 +48,7 @@ void RateUsScript::ShowRateUsPopUp() {
     RateUsScript* r = self.get();
     if (!r) return;
     if (SceneObject* p = r->rateUsPopUp.get()) p->setActive(true);
-    Engine::current().setTimeScale(0);
+    Engine::current().holdPause(*r);
   };
   if (!dim) {
     shown();
@@ -77,7 +78,7 @@ void RateUsScript::rateUsButton() {
 }
 
 void RateUsScript::rate() {
-  engine().setTimeScale(1);
+  engine().releasePause(*this);
   engine().settings().setInt("IsWeRated", 1);
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->RateUs();
   HideRateUs();
@@ -85,7 +86,7 @@ void RateUsScript::rate() {
 
 void RateUsScript::WillRateUsLaterButton() {
   if (SoundSource* s = click.get()) s->playOnce(s->clip);
-  engine().setTimeScale(1);
+  engine().releasePause(*this);
   HideRateUs();
 }
 

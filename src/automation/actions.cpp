@@ -198,7 +198,8 @@ std::string applyOp(Engine& engine, const json& op) {
     if (it == op.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
       return "\"size\" must be [width, height]";
     const float w = (*it)[0].get<float>(), h = (*it)[1].get<float>();
-    if (!(w >= 1 && h >= 1 && w <= 100000 && h <= 100000)) return "\"size\" must be from 1 to 100000 pixels";
+    if (!(w >= 1 && h >= 1 && w <= kMaxWindowPixels && h <= kMaxWindowPixels))
+      return "\"size\" must be from 1 to " + std::to_string(kMaxWindowPixels) + " pixels";
     engine.setWindowSize({w, h});
     return {};
   }

@@ -12,6 +12,10 @@
 
 namespace fizz {
 
+// One set of limits for what the driver takes and a recording may hold.
+inline constexpr float kMaxFrameSeconds = 60;   // one frame's time
+inline constexpr int kMaxWindowPixels = 16384;  // a side of the window
+
 // Applies one operation. Returns "" when done, else what is wrong (nothing
 // is changed then, except where the message says otherwise).
 //

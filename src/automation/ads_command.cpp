@@ -94,8 +94,15 @@ bool parseAdsOption(const std::string& text, AdNetworkConfig& config, std::strin
       continue;
     }
     const std::string value = part.substr(eq + 1);
+    const bool flagKey = key == "offline" || key == "failToShow" || key == "rewardAfterClose";
     if (value == "true" || value == "false") {
       j[key] = value == "true";
+    } else if (flagKey) {
+      if (value != "0" && value != "1") {
+        error = "\"" + key + "\" takes 0 or 1 (or false or true), not \"" + value + "\"";
+        return false;
+      }
+      j[key] = value == "1";
     } else if (key == "noFillMessage") {
       j[key] = value;
     } else {

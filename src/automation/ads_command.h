@@ -22,8 +22,9 @@ std::string applyAdsOp(Engine& engine, const nlohmann::json& op);
 // Applies the keys of a JSON object to a configuration; false with the
 // first unknown key or wrong value named.
 bool adsConfigFromJson(const nlohmann::json& j, AdNetworkConfig& config, std::string& error);
-// Parses --ads: comma-separated key=value (the JSON keys; offline,
-// failToShow and rewardAfterClose also stand alone for true).
+// Parses --ads: comma-separated key=value (the JSON keys; the flags
+// offline, failToShow and rewardAfterClose take 0, 1, false or true, and
+// stand alone for true).
 bool parseAdsOption(const std::string& text, AdNetworkConfig& config, std::string& error);
 // What the network and the facade are doing, as the command replies it.
 nlohmann::json adsStatus(Engine& engine);

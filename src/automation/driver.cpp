@@ -4,8 +4,14 @@
 // JSON with invalid UTF-8 replaced, so a reply is always one valid line.
 #include "automation/driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "automation/actions.h"
@@ -29,7 +35,6 @@ namespace {
 // of work even under the sanitizers, so one command never holds the driver
 // for long (step again for more).
 constexpr long long kMaxFrames = 36000;
-constexpr float kMaxDt = 60;                // seconds per frame
 
 [[noreturn]] void fail(std::string message) { throw CommandError{std::move(message)}; }
 
@@ -64,8 +69,8 @@ float dtOf(const json& r, float fallback) {
   if (it == r.end()) return fallback;
   if (!it->is_number()) fail("\"dt\" must be a number of seconds, not " + jsonKind(*it));
   const double v = it->get<double>();
-  if (!(v >= 0 && v <= kMaxDt))
-    fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxDt)) + " seconds");
+  if (!(v >= 0 && v <= kMaxFrameSeconds))
+    fail("\"dt\" must be from 0 to " + std::to_string(static_cast<int>(kMaxFrameSeconds)) + " seconds");
   return static_cast<float>(v);
 }
 
@@ -122,6 +127,10 @@ void Driver::applyOrThrow(const json& op) {
   if (std::string why = session_.apply(op); !why.empty()) fail(why);
 }
 
+std::string Driver::errorReply(const std::string& message) {
+  return json{{"error", message}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::string Driver::handle(const std::string& line) {
   json reply;
   json req;
@@ -143,7 +152,11 @@ json Driver::dispatch(const json& req) {
   if (!c->is_string()) return {{"error", "\"cmd\" must be a text, not " + jsonKind(*c)}};
   const std::string cmd = c->get<std::string>();
   auto it = commands_.find(cmd);
-  if (it == commands_.end()) return {{"error", "unknown command \"" + cmd + "\""}};
+  if (it == commands_.end()) {
+    // A bounded echo: the name may be a megabyte of anything.
+    constexpr std::size_t kEcho = 64;
+    return {{"error", "unknown command \"" + (cmd.size() > kEcho ? cmd.substr(0, kEcho) + "...\"" : cmd + "\"")}};
+  }
   try {
     return it->second(req);
   } catch (const CommandError& e) {
@@ -182,6 +195,61 @@ json Driver::press(Vec2 screen) {
   return reply;
 }
 
+namespace {
+
+// Saves the presenter's screenshot as `rel` below `root` without following
+// a link anywhere below `root`: each folder is made and opened in turn with
+// no link followed, the picture is written to a new file in the last one
+// (through the opened folder, so no path is looked up again) and renamed to
+// its name, which replaces a link of that name rather than writing where it
+// points. "" when saved, else why not.
+std::string saveInsideFolder(Presenter& presenter, const std::string& root, const std::filesystem::path& rel) {
+  std::string shown = rel.string();  // appended to, not "\"" + ...: GCC 12 warns (-Wrestrict) on that form here
+  shown.insert(shown.begin(), '"');
+  shown.push_back('"');
+  std::error_code ec;
+  std::filesystem::create_directories(root, ec);  // the folder itself is the caller's choice, links and all
+  int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return "cannot open the screenshot folder " + root + ": " + std::strerror(errno);
+  std::string why;
+  for (auto part = rel.begin(); why.empty() && part != rel.end(); ++part) {
+    if (std::next(part) == rel.end()) break;  // the file name
+    const std::string name = part->string();
+    if (name.empty() || name == ".") continue;
+    if (::mkdirat(dir, name.c_str(), 0755) != 0 && errno != EEXIST)
+      why = "cannot make the folder \"" + name + "\" for " + shown + ": " + std::strerror(errno);
+    const int next = why.empty() ? ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (why.empty() && next < 0)
+      why = shown + ": \"" + name + "\" below the screenshot folder is a link or not a folder; screenshots stay inside it";
+    ::close(dir);
+    dir = next;
+  }
+  if (!why.empty()) {
+    if (dir >= 0) ::close(dir);
+    return why;
+  }
+  const std::string file = rel.filename().string();
+  const std::string temp = "." + file + ".tmp." + std::to_string(::getpid());
+  ::unlinkat(dir, temp.c_str(), 0);  // left by a failed save of this process
+  const int out = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    why = "cannot create " + shown + ": " + std::strerror(errno);
+  } else {
+    ::close(out);
+    std::string saveWhy;
+    if (!presenter.screenshot("/proc/self/fd/" + std::to_string(dir) + "/" + temp, saveWhy)) {
+      why = "cannot save " + shown + (saveWhy.empty() ? std::string() : ": " + saveWhy);
+    } else if (::renameat(dir, temp.c_str(), dir, file.c_str()) != 0) {
+      why = "cannot save " + shown + ": " + std::strerror(errno);
+    }
+    if (!why.empty()) ::unlinkat(dir, temp.c_str(), 0);
+  }
+  ::close(dir);
+  return why;
+}
+
+}  // namespace
+
 json Driver::screenshot(const json& r) {
   const std::string rel = needText(r, "path");
   const std::filesystem::path p(rel);
@@ -199,11 +267,8 @@ json Driver::screenshot(const json& r) {
   }
   if (!presenter_) fail("no renderer in this build: screenshots need the SDL backend");
   const std::filesystem::path full = std::filesystem::path(options_.screenshotDir) / p;
-  std::error_code ec;
-  if (full.has_parent_path()) std::filesystem::create_directories(full.parent_path(), ec);
   presenter_->present(engine_.drawList());
-  std::string why;
-  if (!presenter_->screenshot(full.string(), why)) fail(why.empty() ? "the screenshot could not be saved" : why);
+  if (std::string why = saveInsideFolder(*presenter_, options_.screenshotDir, p); !why.empty()) fail(why);
   json reply = frameReply(engine_);
   reply["path"] = full.string();
   return reply;

@@ -46,6 +46,9 @@ class Driver {
 
   // One command line in, one reply line out (no newline).
   std::string handle(const std::string& line);
+  // The reply line of an error found before a command could be read (an
+  // overlong line).
+  static std::string errorReply(const std::string& message);
   bool quitRequested() const { return quit_; }
 
   // Adds or replaces a command (the ads commands plug in here).

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -23,7 +24,6 @@ using nlohmann::json;
 namespace {
 constexpr int kVersion = 1;
 constexpr std::uint64_t kMaxRunFrames = 100000000;  // per entry; far above any session
-constexpr int kMaxWindow = 16384;                   // pixels per side, as the window could be
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -217,6 +217,14 @@ bool Replayer::openChecked(const std::string& file) {
   frames_ = 0;
   runLeft_ = 0;
   lineNo_ = 0;
+  // A FIFO or device could block or never end: a recording is a file.
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && !std::filesystem::is_regular_file(status)) {
+    error_ = file + ": not a regular file; a recording is read from a file";
+    done_ = true;
+    return false;
+  }
   in_ = std::make_unique<std::ifstream>(file, std::ios::binary);
   if (!*in_) {
     error_ = "cannot read the recording \"" + file + "\"";
@@ -236,8 +244,8 @@ bool Replayer::openChecked(const std::string& file) {
   if (!e.contains("seed") || !e["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number");
   Vec2 window{};
   if (!e.contains("window") || !readVec2(e["window"], window) || window.x < 1 || window.y < 1 ||
-      window.x > kMaxWindow || window.y > kMaxWindow)
-    return fail("\"window\" must be [width, height], each from 1 to " + std::to_string(kMaxWindow));
+      window.x > kMaxWindowPixels || window.y > kMaxWindowPixels)
+    return fail("\"window\" must be [width, height], each from 1 to " + std::to_string(kMaxWindowPixels));
   if (!e.contains("prefs") || !e["prefs"].is_object()) return fail("\"prefs\" must be an object");
   std::map<std::string, int, std::less<>> prefs;
   for (auto& [k, v] : e["prefs"].items()) {
@@ -260,9 +268,13 @@ bool Replayer::openChecked(const std::string& file) {
 
 bool Replayer::nextEntry(json& e) {
   std::string line;
-  while (std::getline(*in_, line)) {
+  for (LineRead r; (r = readBoundedLine(*in_, line)) != LineRead::End;) {
     ++lineNo_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (r == LineRead::TooLong) {
+      error_ = file_ + ": " + lineTooLong(lineNo_);
+      done_ = true;
+      return false;
+    }
     if (line.empty()) continue;
     if (std::string why; !parseJsonInput(line, e, why)) return fail(why);
     if (!e.is_object()) return fail("not a JSON object");
@@ -289,7 +301,9 @@ bool Replayer::stepChecked() {
         return fail("\"frames\" must be a whole number up to " + std::to_string(kMaxRunFrames));
       if (!e.contains("dt") || !e["dt"].is_number()) return fail("\"dt\" must be a number");
       const float dt = e["dt"].get<float>();
-      if (!std::isfinite(dt) || dt < 0) return fail("\"dt\" must be a frame time of 0 or more");
+      if (!std::isfinite(dt) || dt < 0 || dt > kMaxFrameSeconds)
+        return fail("\"dt\" must be a frame time from 0 to " + std::to_string(static_cast<int>(kMaxFrameSeconds)) +
+                    " seconds");
       runLeft_ = e["frames"].get<std::uint64_t>();
       runDt_ = dt;
     } else if (e.contains("input")) {

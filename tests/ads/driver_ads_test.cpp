@@ -76,6 +76,13 @@ TEST_F(DriverAds, TheOptionTakesTheSameSettings) {
     AdNetworkConfig d;
     EXPECT_FALSE(parseAdsOption(bad, d, why)) << bad;
   }
+  // A flag takes 0 or 1 as well as false or true, and says so.
+  AdNetworkConfig f;
+  ASSERT_TRUE(parseAdsOption("offline=1,failToShow=0", f, why)) << why;
+  EXPECT_TRUE(f.offline);
+  EXPECT_FALSE(f.failToShow);
+  EXPECT_FALSE(parseAdsOption("offline=yes", f, why));
+  EXPECT_EQ(why, "\"offline\" takes 0 or 1 (or false or true), not \"yes\"");
 }
 
 TEST_F(DriverAds, StatusCloseClickTestPanelAndGate) {

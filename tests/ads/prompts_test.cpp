@@ -165,6 +165,27 @@ class RateUs : public Prompts {
   RateUsScript& script() { return *need("Rate Us").get<RateUsScript>(); }
 };
 
+// The pop-up's pause, and the gate's over it, end with the scene: a load
+// while they show (a driver load, a replayed recording) starts the next
+// scene with time running.
+TEST_F(RateUs, ItsPauseEndsWithItsScene) {
+  for (const bool gate : {false, true}) {
+    TearDown();
+    SetUp();
+    for (int i = 1; i <= 5; ++i) menu();
+    seconds(0.6f);
+    ASSERT_TRUE(shown("Prompts/Rate Us Pop Up"));
+    if (gate) click("Prompts/Rate Us Pop Up/Rate");
+    EXPECT_EQ(e().time().timeScale, 0);
+    EXPECT_EQ(e().pauseHolders(), gate ? 2u : 1u);
+    load("LevelSelection");
+    EXPECT_EQ(e().pauseHolders(), 0u) << "gate " << gate;
+    EXPECT_EQ(e().time().timeScale, 1) << "gate " << gate;
+    frames(1);
+    EXPECT_GT(e().time().deltaTime, 0) << "gate " << gate;
+  }
+}
+
 TEST_F(RateUs, OfferedOnTheFifthStartThenEveryFourth) { EXPECT_EQ(offers(14), (std::vector<int>{5, 9, 13})); }
 
 TEST_F(RateUs, NeverOfferedWhenNotCountedRatedOfflineOrWithNoPeriod) {

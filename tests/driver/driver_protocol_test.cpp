@@ -1,6 +1,10 @@
 // The driver's protocol as an outside script sees it: a session as a table
 // of commands and the parts of the replies that matter, then the bad lines
 // and requests, each answered with one error line while the driver goes on.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "automation/driver.h"
@@ -334,6 +338,9 @@ TEST_F(DriverProtocol, a_bad_line_gets_one_error_naming_the_fault_and_the_driver
     EXPECT_NE(reply["error"].get<std::string>().find(c.error), std::string::npos)
         << c.why << "\n  line:  " << c.line << "\n  error: " << reply["error"];
   }
+  // An unknown command is echoed only in part: the name may be a megabyte.
+  const json huge = send(json{{"cmd", std::string(1 << 20, 'z')}}.dump());
+  EXPECT_EQ(huge["error"], "unknown command \"" + std::string(64, 'z') + "...\"");
   // None of them changed anything; the driver still answers.
   EXPECT_EQ(send(R"({"cmd":"scene"})")["scene"], "Main Menu");
   EXPECT_EQ(send(R"({"cmd":"get","class":"DriverToy","field":"finished"})")["value"], 0);
@@ -376,13 +383,29 @@ TEST_F(DriverProtocol, invalid_text_in_a_reply_is_replaced_so_the_line_stays_val
   EXPECT_NE(reply.find("not JSON"), std::string::npos);
 }
 
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class FakePresenter : public Presenter {
  public:
   explicit FakePresenter(std::vector<std::string>* saved) : saved_(saved) {}
   void present(const DrawList&) override { ++presented; }
-  bool screenshot(const std::string& path, std::string&) override {
+  // Writes a small file where it is told, as a renderer would.
+  bool screenshot(const std::string& path, std::string& why) override {
+    std::ofstream out(path, std::ios::binary);
+    out << "png";
+    if (!out) why = "cannot write";
     saved_->push_back(path);
-    return true;
+    return static_cast<bool>(out);
   }
   int presented = 0;
 
@@ -401,15 +424,49 @@ TEST_F(DriverProtocol, screenshots_are_saved_under_the_screenshot_folder_by_the_
   const json r = send(R"({"cmd":"screenshot","path":"shots/menu.png"})");
   ASSERT_FALSE(r.contains("error")) << r.dump();
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0], (dir().path() / "shots" / "menu.png").string());
-  EXPECT_EQ(r["path"], saved[0]);
-  EXPECT_TRUE(std::filesystem::is_directory(dir().path() / "shots"));
+  EXPECT_EQ(r["path"], (dir().path() / "shots" / "menu.png").string());
+  EXPECT_EQ(readFile(dir().path() / "shots" / "menu.png"), "png");
+  EXPECT_EQ(folderNames(dir().path() / "shots"), std::vector<std::string>{"menu.png"}) << "no temporary left";
 
   // A control character in the name is refused before any folder is made.
   const json bad = send(json{{"cmd", "screenshot"}, {"path", std::string("made\0/x.png", 11)}});
   EXPECT_NE(bad["error"].get<std::string>().find("control characters"), std::string::npos) << bad.dump();
   EXPECT_FALSE(std::filesystem::exists(dir().path() / "made"));
   EXPECT_EQ(saved.size(), 1u);
+}
+
+// A link below the screenshot folder, to a folder or a file outside it, is
+// never followed: a linked folder is refused, and a linked file name is
+// replaced by the picture while the file it pointed at stays as it was.
+TEST_F(DriverProtocol, screenshots_never_follow_a_link_out_of_their_folder) {
+  driver_.reset();
+  std::vector<std::string> saved;
+  DriverOptions o;
+  o.screenshotDir = (dir().path() / "shots").string();
+  o.makePresenter = [&](Engine&) { return std::make_unique<FakePresenter>(&saved); };
+  driver_ = std::make_unique<Driver>(e(), nullptr, o);
+  const auto outside = dir().path() / "outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(dir().path() / "shots" / "real");
+  std::filesystem::create_directory_symlink(outside, dir().path() / "shots" / "away");
+  std::filesystem::create_directory_symlink(outside, dir().path() / "shots" / "real" / "deeper");
+  { std::ofstream(outside / "target.png") << "precious"; }
+  std::filesystem::create_symlink(outside / "target.png", dir().path() / "shots" / "over.png");
+  send(R"({"cmd":"load","scene":"Main Menu"})");
+
+  for (const char* path : {"away/x.png", "real/deeper/x.png", "away/new/x.png"}) {
+    const json r = send(json{{"cmd", "screenshot"}, {"path", path}});
+    ASSERT_TRUE(r.contains("error")) << path;
+    EXPECT_NE(r["error"].get<std::string>().find("is a link or not a folder"), std::string::npos) << r.dump();
+  }
+  EXPECT_TRUE(folderNames(outside) == std::vector<std::string>{"target.png"}) << "nothing written outside";
+  EXPECT_TRUE(saved.empty());
+
+  const json r = send(R"({"cmd":"screenshot","path":"over.png"})");
+  ASSERT_FALSE(r.contains("error")) << r.dump();
+  EXPECT_EQ(readFile(outside / "target.png"), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir().path() / "shots" / "over.png"));
+  EXPECT_EQ(readFile(dir().path() / "shots" / "over.png"), "png");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // back in a new process prints the same state hashes at the same frames;
 // a damaged recording stops with the file and line; the hash sees the
 // state it is meant to see.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -152,7 +154,7 @@ TEST_F(DriverReplay, a_play_loop_can_replay_one_frame_at_a_time) {
 
 struct Damage {
   const char* why;
-  const char* text;
+  std::string text;
   const char* error;
 };
 
@@ -180,6 +182,12 @@ TEST_F(DriverReplay, a_damaged_recording_stops_with_the_file_line_and_reason) {
        ":2: no scene \"Nowhere\""},
       {"a negative frame time", "HEADER\n{\"frame\":1,\"frames\":2,\"dt\":-1}", ":2: \"dt\" must be"},
       {"an entry of no kind", "HEADER\n{\"frame\":1}", ":2: an entry needs"},
+      {"a frame longer than the driver allows", "HEADER\n{\"frame\":1,\"frames\":2,\"dt\":61}",
+       ":2: \"dt\" must be a frame time from 0 to 60 seconds"},
+      {"a window the header could not have", "HEADER\n{\"frame\":1,\"op\":{\"op\":\"window\",\"size\":[100000,10]}}",
+       ":2: \"size\" must be from 1 to 16384 pixels"},
+      {"a line over the cap", "HEADER\n{\"frame\":1,\"frames\":1,\"dt\":0.1,\"pad\":\"" + std::string(1 << 20, 'x') + "\"}",
+       ": line 2: longer than 1 MiB"},
   };
   for (const Damage& c : cases) {
     std::string text = c.text;
@@ -195,6 +203,16 @@ TEST_F(DriverReplay, a_damaged_recording_stops_with_the_file_line_and_reason) {
   std::string error;
   EXPECT_FALSE(s.replay((dir().path() / "missing.jsonl").string(), error));
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+
+  // A FIFO with no writer would block the replay for ever; a device could
+  // never end: what is not a regular file is refused at once.
+  const std::string fifo = (dir().path() / "pipe.jsonl").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& odd : {fifo, std::string("/dev/zero"), dir().path().string()}) {
+    Session s2(e());
+    EXPECT_FALSE(s2.replay(odd, error)) << odd;
+    EXPECT_NE(error.find(odd + ": not a regular file"), std::string::npos) << error;
+  }
 }
 
 TEST_F(DriverReplay, the_state_hash_changes_with_transforms_activity_colliders_and_class_level_state) {

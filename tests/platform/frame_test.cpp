@@ -132,6 +132,36 @@ TEST_F(FrameTest, TimeScaleScalesFrameTime) {
   EXPECT_FLOAT_EQ(engine.time().timeScale, 1);
 }
 
+// A pause belongs to its holder: it ends when that holder releases it or is
+// destroyed, and then the scale set before comes back.
+TEST_F(FrameTest, APauseLastsAsLongAsItsHolder) {
+  engine.setTimeScale(0.5f);
+  auto& a = engine.createObject("A");
+  auto& b = engine.createObject("B");
+  Probe& pa = probe(a, "A");
+  Probe& pb = probe(b, "B");
+  engine.holdPause(pa);
+  engine.holdPause(pa);  // counts once
+  engine.holdPause(pb);
+  engine.step(0.1f);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, 0);
+  EXPECT_EQ(engine.pauseHolders(), 2u);
+  engine.releasePause(pa);
+  engine.step(0.1f);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, 0) << "B still holds it";
+  engine.destroy(b);
+  engine.step(0.1f);  // B goes at the end of this frame
+  engine.step(0.1f);
+  EXPECT_EQ(engine.pauseHolders(), 0u);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, 0.05f) << "the scale set before the pause";
+  engine.setTimeScale(1);
+  engine.holdPause(pa);
+  engine.setTimeScale(2);  // a scale set during a pause waits for its end
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 0);
+  engine.releasePause(pa);
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 2);
+}
+
 TEST_F(FrameTest, UnknownMethodByNameIsReportedAndIgnored) {
   auto& a = engine.createObject("A");
   Probe& p = probe(a, "A");

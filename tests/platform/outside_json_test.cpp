@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "engine/animation.h"
 #include "engine/engine.h"
@@ -42,6 +43,27 @@ bool logged(const std::string& part) {
   bool found = false;
   for (const LogLine& l : Log::take()) found |= l.text.find(part) != std::string::npos;
   return found;
+}
+
+// Lines from outside are bounded: an overlong one is read past, never kept,
+// and the lines after it are read as usual.
+TEST(OutsideJson, LinesAreBoundedAndAnOverlongOneIsSkipped) {
+  const std::string longLine(101, 'x');
+  std::istringstream in("one\r\n" + std::string(100, 'y') + "\r\n" + longLine + "\n\nlast");
+  std::string line;
+  struct Want {
+    LineRead read;
+    std::string line;
+  };
+  const Want wants[] = {{LineRead::Line, "one"},  {LineRead::Line, std::string(100, 'y')},
+                        {LineRead::TooLong, ""}, {LineRead::Line, ""},
+                        {LineRead::Line, "last"}, {LineRead::End, ""}};
+  for (const Want& w : wants) {
+    EXPECT_EQ(readBoundedLine(in, line, 100), w.read) << w.line;
+    EXPECT_EQ(line, w.line);
+  }
+  EXPECT_EQ(lineTooLong(3), "line 3: longer than 1 MiB");
+  EXPECT_EQ(lineTooLong(7, 100), "line 7: longer than 100 bytes");
 }
 
 TEST(OutsideJson, FaultsAreReasonsWithTheirPlace) {

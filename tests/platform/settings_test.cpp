@@ -204,22 +204,71 @@ std::vector<DamagedCase> damagedCases() {
       {"old flat layout", R"({"ConsentSet": 1})", "\"version\" member is missing"},
       {"newer version", R"({"version": 2, "ints": {}})", "unsupported version 2"},
       {"version as text", R"({"version": "1", "ints": {}})", "unsupported version"},
-      {"unknown member", R"({"version": 1, "ints": {}, "extra": 1})", "unknown member \"extra\""},
-      {"ints is a list", R"({"version": 1, "ints": [1]})", "not an object"},
-      {"value is text", head + "\"1\"}}", "value of \"ConsentSet\" is not an integer"},
-      {"value is a fraction", head + "1.5}}", "is not an integer"},
-      {"value is a whole float", head + "1.0}}", "is not an integer"},
-      {"value is a bool", head + "true}}", "is not an integer"},
-      {"value is null", head + "null}}", "is not an integer"},
-      {"value is an object", head + "{}}}", "is not an integer"},
-      {"just above int range", head + "2147483648}}", "out of range"},
-      {"just below int range", head + "-2147483649}}", "out of range"},
-      {"beyond 64 bits", head + "18446744073709551616}}", "is not an integer"},
-      {"byte key not hex", R"({"version": 1, "byteKeys": {"zz": 1}})", "not hex"},
-      {"byte key odd length", R"({"version": 1, "byteKeys": {"abc": 1}})", "not hex"},
       {"deeply nested value", head + std::string(200000, '[') + std::string(200000, ']') + "}}", "nested deeper than"},
       {"too large", R"({"version": 1, "ints": {}})" + std::string(Settings::kMaxFileBytes, ' '), "too large"},
   };
+}
+
+// A wrong value loses only itself: the warning names it, every other answer
+// is read, and the next save writes the file without it.
+TEST_F(SettingsTest, AWrongOrUnknownValueDropsOnlyThatKey) {
+  const std::string keep = R"("Kept": 3, "ConsentSet": )";
+  const std::string head = R"({"version": 1, "byteKeys": {"ff41": 7}, "ints": {)" + keep;
+  const DamagedCase cases[] = {
+      {"value is text", head + "\"1\"}}", "value of \"ConsentSet\" is not an integer (string), \"1\"; that key is dropped"},
+      {"value is a fraction", head + "1.5}}", "\"ConsentSet\" is not an integer"},
+      {"value is a whole float", head + "1.0}}", "\"ConsentSet\" is not an integer"},
+      {"value is a bool", head + "true}}", "\"ConsentSet\" is not an integer"},
+      {"value is null", head + "null}}", "\"ConsentSet\" is not an integer"},
+      {"value is an object", head + "{}}}", "\"ConsentSet\" is not an integer"},
+      {"just above int range", head + "2147483648}}", "\"ConsentSet\" is out of range"},
+      {"just below int range", head + "-2147483649}}", "\"ConsentSet\" is out of range"},
+      {"beyond 64 bits", head + "18446744073709551616}}", "\"ConsentSet\" is not an integer"},
+      {"byte key not hex", R"({"version": 1, "ints": {"Kept": 3}, "byteKeys": {"ff41": 7, "zz": 1}})",
+       "byte key \"zz\" is not hex"},
+      {"byte key odd length", R"({"version": 1, "ints": {"Kept": 3}, "byteKeys": {"ff41": 7, "abc": 1}})",
+       "byte key \"abc\" is not hex"},
+      {"unknown member", R"({"version": 1, "ints": {"Kept": 3}, "byteKeys": {"ff41": 7}, "extra": 1})",
+       "unknown member \"extra\" (1) is dropped"},
+  };
+  for (const DamagedCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    writeFile(file(), c.contents);
+    Settings s(dir);
+    const auto warnings = takeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.problem), std::string::npos) << warnings[0];
+    EXPECT_EQ(s.all(), (std::map<std::string, int, std::less<>>{{"Kept", 3}, {"\xff" "A", 7}}));
+    EXPECT_EQ(folderNames(dir), std::vector<std::string>{"settings.json"}) << "nothing set aside";
+    s.setInt("More", 1);
+    EXPECT_EQ(Settings(dir).all().size(), 3u);
+    EXPECT_TRUE(takeWarnings().empty()) << "saved without the dropped key";
+  }
+  // "ints" of the wrong kind loses "ints" alone.
+  writeFile(file(), R"({"version": 1, "ints": [1], "byteKeys": {"ff41": 7}})");
+  Settings s(dir);
+  EXPECT_NE(takeWarnings().at(0).find("the \"ints\" member is a JSON array, not an object; it is dropped"),
+            std::string::npos);
+  EXPECT_EQ(s.all().size(), 1u);
+}
+
+// A save never writes a file its reader would refuse: the old file stays,
+// with the player's answers in it, and the refusal is reported.
+TEST_F(SettingsTest, ASaveTheReaderWouldRefuseKeepsTheOldFile) {
+  Settings s(dir);
+  s.setInt("ConsentSet", 0);  // a declined consent, stored
+  const std::string before = readFile(file());
+  s.setInt(std::string(Settings::kMaxFileBytes, 'k'), 1);
+  EXPECT_TRUE(s.lastSaveFailed());
+  const auto warnings = takeWarnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("over the 1 MiB its reader takes; the file on disk is kept"), std::string::npos)
+      << warnings[0];
+  EXPECT_EQ(readFile(file()), before);
+  const Settings reread(dir);
+  EXPECT_TRUE(reread.hasKey("ConsentSet"));
+  EXPECT_TRUE(takeWarnings().empty());
 }
 
 TEST_F(SettingsTest, DamagedFileIsReportedSetAsideAndReadAsEmpty) {
@@ -393,9 +442,10 @@ TEST_F(SettingsTest, TemporariesOfDeadProcessesAreRemoved) {
 // A child saves two keys in turn ("a" then "b", both counting up) until it
 // is killed at a random moment; each file left behind must be one the child
 // completed: readable without a warning, with b == a or b == a - 1, and a
-// never going back.
+// never going back. FIZZ_KILLS sets the number of kills for a long run.
 TEST_F(SettingsTest, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
-  constexpr int kKills = 200;
+  const char* kills = std::getenv("FIZZ_KILLS");
+  const int kKills = kills && std::atoi(kills) > 0 ? std::atoi(kills) : 200;
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> delayMicros(0, 4000);
   int lastA = 0;

@@ -889,11 +889,11 @@ TEST_F(TweenTest, TimeScaleZeroStandsTweensStill) {
   int done = 0;
   engine.tweens().localMoveAxis(o, Axis::X, 10, 1).delay(0.5f).onComplete([&] { ++done; });
   engine.tweens().localMoveAxis(o, Axis::Y, 10, 0).onComplete([&] { ++done; });
-  engine.time().timeScale = 0;
+  engine.setTimeScale(0);
   for (int i = 0; i < 50; ++i) engine.step(0.1f);
   EXPECT_EQ(o.transform().localPosition(), (Vec3{0, 0, 0}));
   EXPECT_EQ(done, 0);
-  engine.time().timeScale = 0.5f;
+  engine.setTimeScale(0.5f);
   engine.step(1.0f);  // 0.5 s of tween time: the delay ends, the zero-length tween completes
   EXPECT_EQ(o.transform().localPosition(), (Vec3{0, 10, 0}));
   engine.step(2.0f);

@@ -221,4 +221,43 @@ TEST(RasterCache, ADamagedEntryIsDroppedAndTheFolderIsKeptSmall) {
   EXPECT_GT(after, 0u);
 }
 
+// A well-formed entry of a size the rasteriser never makes of that file at
+// that width (a few bytes that would become a huge picture) is damage: it is
+// deleted, not read, and the picture is drawn again.
+TEST(RasterCache, AnEntryOfAnotherSizeThanThePictureIsDeleted) {
+  SdlSystem system(0);
+  TempDir dir;
+  const std::string folder = dir.str() + "/cache";
+  RasterCache cache(folder);
+  const std::string art = dir.write("a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">
+<rect width="100" height="50" fill="#ff8000"/></svg>)");
+  std::string why;
+  SDL_Surface* made = rasterizeArt(art, 400, why);
+  ASSERT_TRUE(made) << why;
+  cache.store(art, 400, made);
+  const std::filesystem::path entry = std::filesystem::directory_iterator(folder)->path();
+  struct Case {
+    const char* why;
+    std::uint32_t w, h;
+  } cases[] = {
+      {"the raster caps", 4096, 3072},    // 24 bytes for 48 MiB
+      {"past the caps", 8192, 8192},      // as far as the old reader went
+      {"taller than the art", 400, 400},  // the art is 2:1
+      {"wider than asked", 800, 400},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t words[6] = {0x4352'5a46, 1, c.w, c.h, c.w * c.h, 0xff00ff00};
+    std::ofstream(entry, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(words), sizeof words);
+    EXPECT_EQ(cache.load(art, 400), nullptr) << c.why;
+    EXPECT_FALSE(std::filesystem::exists(entry)) << c.why << ": deleted";
+  }
+  cache.store(art, 400, made);  // drawn again and stored: it reads back
+  SDL_Surface* back = cache.load(art, 400);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->w, made->w);
+  EXPECT_EQ(back->h, made->h);
+  SDL_FreeSurface(back);
+  SDL_FreeSurface(made);
+}
+
 }  // namespace fizz::test

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "backends/sdl/sdl_audio.h"
@@ -148,6 +149,56 @@ TEST_F(SoundTest, AClipThatCannotPlayIsSilentAndReportedOnce) {
   EXPECT_FALSE(fx.isPlaying());
   EXPECT_EQ(warningsMentioning("no_such_clip"), 1);
   EXPECT_EQ(warningsMentioning("broken.wav"), 1);
+}
+
+// An empty or damaged sound file is warned about once, naming the clip,
+// whether it is a short clip or music on the stream, decoded ahead or not.
+TEST_F(SoundTest, AnEmptyOrDamagedSoundFileIsWarnedOnceNamingTheClip) {
+  const std::string oggHead = std::string("OggS\0\x02", 6) + std::string(22, '\0');
+  // A PCM WAV of 16-bit mono at 22050 Hz holding `seconds` of silence.
+  auto wav = [](double seconds) {
+    const auto samples = static_cast<std::uint32_t>(seconds * 22050);
+    std::string w = "RIFF....WAVEfmt ";
+    auto u32 = [&](std::uint32_t v) { w.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { w.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(16), u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+    w += "data";
+    u32(samples * 2);
+    w.append(samples * 2, '\0');
+    const auto riff = static_cast<std::uint32_t>(w.size() - 8);
+    std::memcpy(&w[4], &riff, 4);
+    return w;
+  };
+  struct Case {
+    const char* clip;
+    std::string contents;
+    float length;
+    bool ahead;  // decoded on a worker first, as a scene's read-ahead does
+  } cases[] = {
+      {"empty_wav", "", 1, false},       {"empty_ogg", "", 1, false},
+      {"no_samples_wav", wav(0), 1, false}, {"short_wav", wav(0.1), 1, false},
+      {"no_samples_ahead_wav", wav(0), 1, true},
+      {"cut_ogg", oggHead, 1, false},    {"junk_ogg", oggHead + std::string(4000, 'x'), 1, false},
+      {"ahead_ogg", oggHead, 1, true},   {"empty_music", "", 60, false},
+      {"junk_music", oggHead + std::string(4000, 'x'), 60, false},
+  };
+  SoundSource& fx = source("Effects");
+  for (const Case& c : cases) {
+    const std::string ext = std::string(c.clip).find("wav") != std::string::npos ? ".wav" : ".ogg";
+    const std::string file = dir_.write(std::string("assets/sound/") + c.clip + ext, c.contents);
+    ClipRegistry::add(c.clip, {file, c.length});
+    if (c.ahead) audio_->adopt(c.clip, audio_->decode(c.clip));
+    for (int i = 0; i < 3; ++i) {
+      if (c.length >= 60) {
+        fx.setClip({c.clip});
+        fx.play();
+      } else {
+        fx.playOnce({c.clip});
+      }
+      e().step(1.0f / 60);
+    }
+    EXPECT_EQ(warningsMentioning(std::string("sound clip \"") + c.clip + "\""), 1) << c.clip;
+  }
 }
 
 }  // namespace fizz::test

@@ -1,7 +1,9 @@
 // Disk cache of rasterised art. An entry: "FZRC", version, width, height,
 // then runs of 32-bit pixels: a count word (high bit: literal pixels
-// follow; else one pixel repeated). Every length is checked on reading; a
-// bad entry is deleted and the picture rasterised again. Entries are
+// follow; else one pixel repeated). Every length is checked on reading, and
+// the picture's size against the raster caps and the size the rasteriser
+// makes of that file at that width; a bad entry is deleted and the picture
+// rasterised again. Entries are
 // written to a temporary name and renamed, so parallel runs never read
 // half a file.
 #include "backends/sdl/raster_cache.h"
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/app_identity.h"
+#include "backends/sdl/svg_raster.h"
 
 namespace fizz {
 namespace {
@@ -28,7 +31,6 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kMagic = 0x4352'5a46;  // "FZRC"
 constexpr std::uint32_t kVersion = 1;          // raise when the rasteriser's output changes (seams, format)
 constexpr std::uint32_t kLiteral = 0x8000'0000u;
-constexpr int kMaxSide = 8192;
 
 std::uint64_t fnv1a(const std::string& s, std::uint64_t h = 1469598103934665603ull) {
   for (unsigned char c : s) {
@@ -80,8 +82,16 @@ SDL_Surface* RasterCache::load(const std::string& file, int width) const {
   std::uint32_t head[4];
   if (data.size() < sizeof head) return bad();
   std::memcpy(head, data.data(), sizeof head);
-  const int w = static_cast<int>(head[2]), h = static_cast<int>(head[3]);
-  if (head[0] != kMagic || head[1] != kVersion || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return bad();
+  // The picture must be one the rasteriser could have made of this file at
+  // this width: within its caps and the file's own bounds. Anything else is
+  // a damaged entry, however well formed its runs.
+  const std::uint32_t w32 = head[2], h32 = head[3];
+  int maxW = 0, maxH = 0;
+  if (head[0] != kMagic || head[1] != kVersion || w32 > static_cast<std::uint32_t>(kMaxRasterSide) ||
+      h32 > static_cast<std::uint32_t>(kMaxRasterSide))
+    return bad();
+  const int w = static_cast<int>(w32), h = static_cast<int>(h32);
+  if (!rasterSizeAllowed(w, h) || !rasterBounds(file, width, maxW, maxH) || w > maxW || h > maxH) return bad();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   if (s->pitch != w * 4) {  // never for 32-bit pixels; the runs below assume packed rows

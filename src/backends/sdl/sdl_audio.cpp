@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -16,7 +17,30 @@
 namespace fizz {
 namespace {
 constexpr int kStartChannels = 16;
+constexpr double kShortShare = 0.5;  // a clip decoding to less than this share of its listed length is damaged
+
+// Seconds of sound in a decoded chunk at the mixer's format.
+double chunkSeconds(const Mix_Chunk& c) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0 || channels <= 0) return 0;
+  const double bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
+  return static_cast<double>(c.alen) / bytesPerFrame / frequency;
 }
+
+// An empty or cut-short file decodes without an error: warned once, naming
+// the clip. An empty one is silent; a short one plays what there is.
+void checkDecoded(const std::string& name, const ClipRegistry::Info& info, double seconds) {
+  char have[32], listed[32];
+  std::snprintf(have, sizeof have, "%.2f", seconds);
+  std::snprintf(listed, sizeof listed, "%.2f", static_cast<double>(info.length));
+  if (seconds <= 0)
+    Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" (" + info.file + ") holds no sound; it is silent");
+  else if (seconds < info.length * kShortShare)
+    Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" (" + info.file + ") is damaged: it holds " + have +
+                                       " s of the " + listed + " s the clip list gives; it plays what there is");
+}
+}  // namespace
 
 SdlAudio::SdlAudio() {
   // SDL's dummy driver (offscreen runs, tests) has its thread sleep one
@@ -57,6 +81,8 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
     if (!c)
       Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" (" + info->file +
                                          ") cannot be read: " + Mix_GetError() + "; it is silent");
+    else
+      checkDecoded(name, *info, chunkSeconds(*c));
   } else {
     Log::warnOnce("sound:" + name, "sound clip \"" + name + "\" is not in the clip list; it is silent");
   }
@@ -81,6 +107,7 @@ void SdlAudio::adopt(const std::string& clipName, Mix_Chunk* chunk) {
     Mix_FreeChunk(chunk);
     return;
   }
+  if (const ClipRegistry::Info* info = ClipRegistry::find(clipName)) checkDecoded(clipName, *info, chunkSeconds(*chunk));
   chunks_[clipName] = chunk;
 }
 
@@ -101,6 +128,7 @@ bool SdlAudio::playStream(SoundSource& source) {
                                                      ") cannot be read: " + Mix_GetError() + "; it is silent");
       return true;
     }
+    checkDecoded(source.clip.name, *info, std::max(0.0, Mix_MusicDuration(stream_)));
   }
   streamOwner_ = source.slotId();
   streamSource_ = Handle<SoundSource>(&source);

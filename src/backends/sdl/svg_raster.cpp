@@ -27,24 +27,44 @@ bool endsWith(const std::string& s, const char* suffix) {
   return true;
 }
 
-// The header of a PNG names its size: a picture too large to hold is
-// refused before it is decoded. Other formats are checked once decoded.
-bool pictureSizeAllowed(const std::string& file, std::string& why) {
+// The size a PNG's header names, or false when the file is no PNG.
+bool pngHeaderSize(const std::string& file, std::uint32_t& w, std::uint32_t& hh) {
   std::ifstream in(file, std::ios::binary);
   unsigned char h[24] = {};
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return true;  // the reader says what is wrong
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;  // the reader says what is wrong
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (std::memcmp(h, kPng, 8) != 0) return true;
+  if (std::memcmp(h, kPng, 8) != 0) return false;
   auto be = [&](int at) {
     return static_cast<std::uint32_t>(h[at]) << 24 | static_cast<std::uint32_t>(h[at + 1]) << 16 |
            static_cast<std::uint32_t>(h[at + 2]) << 8 | h[at + 3];
   };
-  const std::uint32_t w = be(16), hh = be(20);
-  if (w <= static_cast<std::uint32_t>(kMaxRasterSide) && hh <= static_cast<std::uint32_t>(kMaxRasterSide) &&
-      rasterSizeAllowed(static_cast<int>(w), static_cast<int>(hh)))
-    return true;
+  w = be(16);
+  hh = be(20);
+  return true;
+}
+
+bool pngSizeAllowed(std::uint32_t w, std::uint32_t hh) {
+  return w <= static_cast<std::uint32_t>(kMaxRasterSide) && hh <= static_cast<std::uint32_t>(kMaxRasterSide) &&
+         rasterSizeAllowed(static_cast<int>(w), static_cast<int>(hh));
+}
+
+// The header of a PNG names its size: a picture too large to hold is
+// refused before it is decoded. Other formats are checked once decoded.
+bool pictureSizeAllowed(const std::string& file, std::string& why) {
+  std::uint32_t w = 0, hh = 0;
+  if (!pngHeaderSize(file, w, hh) || pngSizeAllowed(w, hh)) return true;
   why = "the picture is " + std::to_string(w) + " x " + std::to_string(hh) + " pixels, over the raster size cap";
   return false;
+}
+
+// The bounds the SVG reader is given for a picture of this natural size.
+void svgBounds(Vec2 natural, int& width, int& height) {
+  width = std::clamp(width, 1, kMaxRasterSide);
+  // The reader scales to fit both bounds: whatever size it finds in the
+  // file, the picture is at most width x height.
+  height = static_cast<int>(
+      std::clamp(std::ceil(static_cast<double>(width) * natural.y / natural.x) + 1, 1.0,
+                 std::min<double>(kMaxRasterSide, static_cast<double>(kMaxRasterPixels) / width + 1)));
 }
 
 }  // namespace
@@ -67,6 +87,25 @@ int rasterWidth(Vec2 natural, Vec2 pixelSize) {
   return std::max(1, static_cast<int>(wanted));
 }
 
+bool rasterBounds(const std::string& file, int width, int& maxWidth, int& maxHeight) {
+  if (endsWith(file, ".svg")) {
+    Vec2 natural{1, 1};
+    if (!svgNaturalSize(file, natural)) return false;
+    maxWidth = width;
+    svgBounds(natural, maxWidth, maxHeight);
+    return true;
+  }
+  std::uint32_t w = 0, h = 0;
+  if (pngHeaderSize(file, w, h)) {
+    if (!pngSizeAllowed(w, h)) return false;
+    maxWidth = static_cast<int>(w);
+    maxHeight = static_cast<int>(h);
+    return true;
+  }
+  maxWidth = maxHeight = kMaxRasterSide;
+  return true;
+}
+
 SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why) {
   // Files past the caps, and SVG files with no sized <svg> element (SDL_image's
   // reader leaks what it parsed when it finds no picture), are turned away first.
@@ -78,12 +117,8 @@ SDL_Surface* rasterizeArt(const std::string& file, int width, std::string& why) 
     return nullptr;
   }
   if (!svg && !pictureSizeAllowed(file, why)) return nullptr;
-  width = std::clamp(width, 1, kMaxRasterSide);
-  // The reader scales to fit both bounds: whatever size it finds in the
-  // file, the picture is at most width x height.
-  const int height = static_cast<int>(
-      std::clamp(std::ceil(static_cast<double>(width) * natural.y / natural.x) + 1, 1.0,
-                 std::min<double>(kMaxRasterSide, static_cast<double>(kMaxRasterPixels) / width + 1)));
+  int height = 0;
+  svgBounds(natural, width, height);
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) {
     why = SDL_GetError();

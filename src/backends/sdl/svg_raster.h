@@ -27,6 +27,12 @@ bool rasterSizeAllowed(int width, int height);
 // kMaxRasterSide on both sides and kMaxRasterPixels in all.
 int rasterWidth(Vec2 naturalSize, Vec2 pixelSize);
 
+// The largest picture rasterizeArt makes of this file at `width` (its
+// result fits within it): for an SVG the width and the height its aspect
+// asks for, for a PNG the size its header names, for other formats the
+// caps. False when the file gives no size (no SVG size, a PNG over the caps).
+bool rasterBounds(const std::string& file, int width, int& maxWidth, int& maxHeight);
+
 // Rasterises an SVG (other formats SDL_image reads are loaded as they are)
 // at `width` pixels, keeping its aspect, never past the raster caps however
 // the file states its size; files past the art file caps (art_file.h) are

@@ -250,6 +250,7 @@ void Engine::runStarts() {
 
 void Engine::step(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
+  refreshTimeScale();
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;
@@ -307,7 +308,29 @@ OverlayLayer& Engine::overlayLayer() { return *overlayLayer_; }
 SceneObject* Engine::pressedObject() const { return pointer_->pressedObject(); }
 SceneObject* Engine::hitTest(Vec2 screen) const { return pointer_->hitTest(screen); }
 
-void Engine::setTimeScale(float scale) { time_.timeScale = std::isfinite(scale) && scale >= 0 ? scale : 1; }
+void Engine::setTimeScale(float scale) {
+  timeScale_ = std::isfinite(scale) && scale >= 0 ? scale : 1;
+  refreshTimeScale();
+}
+
+void Engine::holdPause(Component& holder) {
+  for (const Handle<Component>& h : pauseHolders_)
+    if (h.get() == &holder) return;
+  pauseHolders_.emplace_back(&holder);
+  refreshTimeScale();
+}
+
+void Engine::releasePause(const Component& holder) {
+  std::erase_if(pauseHolders_, [&](const Handle<Component>& h) { return h.get() == &holder; });
+  refreshTimeScale();
+}
+
+std::size_t Engine::pauseHolders() {
+  std::erase_if(pauseHolders_, [](const Handle<Component>& h) { return !h.get(); });
+  return pauseHolders_.size();
+}
+
+void Engine::refreshTimeScale() { time_.timeScale = pauseHolders() ? 0 : timeScale_; }
 
 void Engine::invoke(Script& script, std::string method, float delay) {
   if (!script.classDesc().method(method)) {
@@ -377,6 +400,8 @@ void Engine::resetProcess() {
   pointer_->forget();
   input_ = Input{};
   time_ = FrameTime{};
+  timeScale_ = 1;
+  pauseHolders_.clear();
   random_.seed(config_.seed);
   sceneName_.clear();
   ScriptRegistry::instance().resetAllState();

@@ -114,6 +114,7 @@ bool Engine::buildScene(const std::string& file, const std::string& name) {
   for (SceneObject* o : doomed) destroyNow(*o);
   pendingDestroy_.clear();
   pointer_->forget();
+  refreshTimeScale();  // the pauses the old scene held end with it
 
   // The art of every sprite and effect, hidden ones too, is named in the art
   // table now, so one shown later does not allocate its entry mid-play.

@@ -137,6 +137,48 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why, s
   return true;
 }
 
+LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf || !in.good()) return LineRead::End;
+  bool any = false, tooLong = false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      if (!any) {
+        in.setstate(std::ios::failbit);
+        return LineRead::End;
+      }
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (tooLong) continue;
+    if (line.size() >= maxBytes + 1) {  // one byte of room for a '\r' before the '\n'
+      tooLong = true;
+      line.clear();
+      line.shrink_to_fit();
+      continue;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
+  if (!tooLong && line.size() > maxBytes) tooLong = true;
+  if (tooLong) {
+    line.clear();
+    return LineRead::TooLong;
+  }
+  return LineRead::Line;
+}
+
+std::string lineTooLong(std::size_t lineNo, std::size_t maxBytes) {
+  const std::string size = maxBytes >= (1u << 20) && maxBytes % (1u << 20) == 0
+                               ? std::to_string(maxBytes >> 20) + " MiB"
+                               : std::to_string(maxBytes) + " bytes";
+  return "line " + std::to_string(lineNo) + ": longer than " + size;
+}
+
 bool readJsonFile(const std::string& path, json& out, std::string& why, std::size_t maxBytes, int maxDepth) {
   out = nullptr;
   std::string text;

@@ -153,8 +153,12 @@ std::string readIntValue(const std::string& key, const Json& value, int& out) {
   return "value of " + inQuotes(key) + " is not an integer (" + value.type_name() + ")";
 }
 
-// Parses the whole file text into `values`; "" on success, else the problem.
-std::string parseSettings(const std::string& text, std::map<std::string, int, std::less<>>& values) {
+// Parses the whole file text into `values`; "" on success, else the problem
+// that makes the whole file unreadable. A member or key with a wrong value
+// (not an integer, out of range, a byte key that is not hex, a member this
+// version does not know) loses only itself: `dropped` says which and why.
+std::string parseSettings(const std::string& text, std::map<std::string, int, std::less<>>& values,
+                          std::vector<std::string>& dropped) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
   Json doc;
   if (std::string why; !parseJsonInput(text, doc, why)) return printable(why);
@@ -165,13 +169,26 @@ std::string parseSettings(const std::string& text, std::map<std::string, int, st
     return "unsupported version " + printable(version->dump());
   for (const auto& [name, member] : doc.items()) {
     if (name == "version") continue;
-    if (name != "ints" && name != "byteKeys") return "unknown member " + inQuotes(name);
-    if (!member.is_object()) return "the " + inQuotes(name) + " member is a JSON " + member.type_name() + ", not an object";
+    if (name != "ints" && name != "byteKeys") {
+      dropped.push_back("unknown member " + inQuotes(name) + " (" + printable(member.dump(), 60) + ") is dropped");
+      continue;
+    }
+    if (!member.is_object()) {
+      dropped.push_back("the " + inQuotes(name) + " member is a JSON " + member.type_name() +
+                        ", not an object; it is dropped");
+      continue;
+    }
     for (const auto& [storedKey, value] : member.items()) {
       std::string key = storedKey;
-      if (name == "byteKeys" && !hexDecode(storedKey, key)) return "byte key " + inQuotes(storedKey) + " is not hex";
+      if (name == "byteKeys" && !hexDecode(storedKey, key)) {
+        dropped.push_back("byte key " + inQuotes(storedKey) + " is not hex; that key is dropped");
+        continue;
+      }
       int v = 0;
-      if (std::string problem = readIntValue(key, value, v); !problem.empty()) return problem;
+      if (std::string problem = readIntValue(key, value, v); !problem.empty()) {
+        dropped.push_back(problem + ", " + printable(value.dump(), 60) + "; that key is dropped");
+        continue;
+      }
       values[key] = v;
     }
   }
@@ -191,6 +208,20 @@ std::string serializeSettings(const std::map<std::string, int, std::less<>>& val
   doc["ints"] = std::move(ints);
   if (!byteKeys.empty()) doc["byteKeys"] = std::move(byteKeys);
   return doc.dump(2) + "\n";
+}
+
+// "" when the reader takes `text` back as `values`, else why a save of it
+// is refused (the file on disk is then kept as it is).
+std::string readableAsSaved(const std::string& text, const std::map<std::string, int, std::less<>>& values) {
+  if (text.size() > Settings::kMaxFileBytes)
+    return "the settings would take " + std::to_string(text.size()) + " bytes, over the " +
+           std::to_string(Settings::kMaxFileBytes >> 20) + " MiB its reader takes; the file on disk is kept";
+  std::map<std::string, int, std::less<>> back;
+  std::vector<std::string> dropped;
+  if (std::string why = parseSettings(text, back, dropped); !why.empty() || !dropped.empty() || back != values)
+    return "the file would not read back as saved (" + (why.empty() ? std::string("a value differs") : why) +
+           "); the file on disk is kept";
+  return {};
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -361,13 +392,16 @@ void Settings::load() {
   }
   if (problem.empty()) {
     std::map<std::string, int, std::less<>> parsed;
+    std::vector<std::string> dropped;
     try {
-      problem = parseSettings(text, parsed);
+      problem = parseSettings(text, parsed, dropped);
     } catch (const std::exception& e) {
       problem = std::string("cannot be read: ") + printable(e.what());
     }
     if (problem.empty()) {
       values_ = std::move(parsed);
+      for (const std::string& d : dropped)
+        Log::warn("settings: " + printable(filePath_) + ": " + d + "; the other settings are kept");
       return;
     }
   }
@@ -420,6 +454,7 @@ void Settings::save() {
     std::string text;
     try {
       text = serializeSettings(values_);
+      problem = readableAsSaved(text, values_);
     } catch (const std::exception& e) {
       problem = std::string("cannot encode settings: ") + e.what();
     }

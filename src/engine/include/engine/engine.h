@@ -146,6 +146,15 @@ class Engine {
   Physics& physics() { return *physics_; }
   // Scales frame time (0 stands the game still); negative or non-finite is refused.
   void setTimeScale(float scale);
+  // A pause held by what shows over play (the rate-us pop-up, the parent
+  // gate): scaled time stands still while any is held, whatever the time
+  // scale. A pause belongs to its holder and ends when the holder releases
+  // it or is destroyed (a scene load destroys the scene's holders), so no
+  // scene starts with a pause nobody holds. Holding twice counts once.
+  void holdPause(Component& holder);
+  void releasePause(const Component& holder);
+  // Live holders (the dead ones are dropped first).
+  std::size_t pauseHolders();
 
   // Delayed call of a method by name on a script (scaled time).
   void invoke(Script& script, std::string method, float delay);
@@ -216,6 +225,9 @@ class Engine {
   std::vector<Handle<Script>> awakeQueue_;
 
   FrameTime time_;
+  float timeScale_ = 1;  // as set; time_.timeScale is 0 while a pause is held
+  std::vector<Handle<Component>> pauseHolders_;
+  void refreshTimeScale();
   Random random_;
   Input input_;
   std::unique_ptr<TweenEngine> tweens_;

@@ -16,10 +16,14 @@ namespace fizz {
 // "byteKeys" holds, hex-encoded, the rare keys that are not valid UTF-8 and so
 // cannot be JSON member names; it is written only when such a key exists.
 //
-// A file that cannot be read as exactly this (bad JSON, other members, values
-// that are not integers in int range, over kMaxFileBytes, empty) is reported,
-// renamed to settings.json.damaged-<time>[-n] (never replacing an older one)
-// and read as empty. If it cannot be renamed, changes stay in memory so the
+// A value that is not an integer in int range, a byte key that is not hex or
+// a member this version does not know loses only itself: it is reported,
+// naming it, and the other settings are read. A file that cannot be read as
+// this layout at all (bad JSON, no or another version, over kMaxFileBytes,
+// empty) is reported, renamed to settings.json.damaged-<time>[-n] (never
+// replacing an older one) and read as empty. A save is refused, with a
+// message and the file on disk kept, when its file would be one the reader
+// refuses (over kMaxFileBytes). If it cannot be renamed, changes stay in memory so the
 // damaged file is not overwritten. A file that exists but cannot be opened
 // or read (permissions, I/O errors) is left in place and never saved over:
 // play goes on with defaults in memory. A folder that cannot be written is reported

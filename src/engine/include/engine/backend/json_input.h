@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -33,6 +34,21 @@ bool readTextFile(const std::string& path, std::string& out, std::string& why, s
 // then says what is wrong without naming the file (callers name it).
 bool readJsonFile(const std::string& path, nlohmann::json& out, std::string& why, std::size_t maxBytes,
                   int maxDepth = kMaxFileJsonDepth);
+
+// Lines from outside (driver commands, recording entries) are at most this
+// long, as the files the other readers take.
+inline constexpr std::size_t kMaxInputLineBytes = 1 << 20;
+
+enum class LineRead { Line, TooLong, End };
+
+// Reads one line of at most `maxBytes` (its '\n' and a '\r' before it
+// dropped) into `line`. A longer line is read on to its end but not kept
+// (TooLong, `line` empty), so memory stays bounded whatever comes in. End:
+// no more input.
+LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes = kMaxInputLineBytes);
+
+// "line N: longer than 1 MiB" for a line readBoundedLine refused.
+std::string lineTooLong(std::size_t lineNo, std::size_t maxBytes = kMaxInputLineBytes);
 
 // A JSON library exception's message without its "[json.exception...]" tag
 // and "parse error at line..., column ...:" prefix.
