@@ -164,15 +164,20 @@ fizz::PlayOptions offscreenPlay() {
   return o;
 }
 
+// Starts the play loop a benchmark measures; when it cannot, the benchmark is
+// skipped with the reason.
+bool started(fizz::PlayLoop& loop, benchmark::State& state) {
+  std::string why;
+  if (loop.start(why)) return true;
+  state.SkipWithError(why.c_str());
+  return false;
+}
+
 void BusiestFrame(benchmark::State& state) {
   offscreenGame();
   // The play loop itself: offscreen window of 1500 x 1000, software renderer.
   fizz::PlayLoop loop(offscreenPlay());
-  std::string why;
-  if (!loop.start(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!started(loop, state)) return;
   fizz::Engine& engine = loop.engine();
   // The busiest scene: the most draw items after a second of play.
   std::string busiest;
@@ -238,11 +243,7 @@ PixelFloors pixelFloors(SDL_Window* window, int runs) {
 void Floors(benchmark::State& state) {
   offscreenGame();
   fizz::PlayLoop loop(offscreenPlay());
-  std::string why;
-  if (!loop.start(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!started(loop, state)) return;
   PixelFloors f;
   for (auto _ : state) f = pixelFloors(loop.window(), 300);
   state.counters["memcpy_ms"] = f.memcpyMs;
@@ -491,11 +492,7 @@ BENCHMARK(DrawnReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 void FullScreenFade(benchmark::State& state) {
   offscreenGame();
   fizz::PlayLoop loop(offscreenPlay());
-  std::string why;
-  if (!loop.start(why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
+  if (!started(loop, state)) return;
   fizz::DrawList plain;
   plain.clearColor = {0.4f, 0.6f, 0.8f, 1};
   fizz::DrawList faded = plain;
